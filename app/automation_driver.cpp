@@ -1,0 +1,198 @@
+#include "app/automation_driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace app {
+namespace {
+
+std::vector<std::string> splitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream stream(line);
+  std::string word;
+  while (stream >> word) {
+    words.push_back(word);
+  }
+  return words;
+}
+
+void expectArgs(const AutomationDriver::Arguments& args, std::size_t count, const char* usage) {
+  if (args.size() != count) {
+    throw ScriptError(std::string("usage: ") + usage);
+  }
+}
+
+}  // namespace
+
+double floatForJson(float value) {
+  // The shortest decimal that reads back as this float, so 0.1f prints as 0.1.
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  double wide = static_cast<double>(value);
+  std::from_chars(buffer, end, wide);
+  return wide;
+}
+
+long long parseInteger(const std::string& text, const char* what) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) {
+    throw ScriptError(std::string(what) + " must be a whole number, not '" + text + "'");
+  }
+  return value;
+}
+
+double parseNumber(const std::string& text, const char* what) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+    throw ScriptError(std::string(what) + " must be a number, not '" + text + "'");
+  }
+  return value;
+}
+
+AutomationDriver::AutomationDriver(platform::Engine& engine, double frameMs, std::ostream& out)
+    : engine_(engine), frameSeconds_(static_cast<float>(frameMs / 1000.0)), out_(out) {
+  addBuiltInCommands();
+}
+
+void AutomationDriver::addCommand(const std::string& name, Command command) {
+  commands_.insert_or_assign(name, std::move(command));
+}
+
+void AutomationDriver::addStateField(const std::string& name, StateField field) {
+  stateFields_.insert_or_assign(name, std::move(field));
+}
+
+void AutomationDriver::advanceFrames(long long count) {
+  for (long long i = 0; i < count && !engine_.quitRequested(); ++i) {
+    engine_.tick(frameSeconds_);
+  }
+}
+
+void AutomationDriver::answer(const std::string& command, nlohmann::ordered_json fields,
+                              nlohmann::ordered_json value) {
+  nlohmann::ordered_json line;
+  line["cmd"] = command;
+  for (const auto& [key, field] : fields.items()) {
+    line[key] = field;
+  }
+  line["value"] = std::move(value);
+  out_ << line.dump() << '\n';
+  out_.flush();
+}
+
+platform::SceneObject& AutomationDriver::objectNamed(const std::string& name) const {
+  platform::SceneObject* object = engine_.findObject(name);
+  if (object == nullptr) {
+    throw ScriptError("no object named '" + name + "'");
+  }
+  return *object;
+}
+
+void AutomationDriver::addBuiltInCommands() {
+  addCommand("frames", [this](const Arguments& args) {
+    expectArgs(args, 1, "frames N");
+    const long long count = parseInteger(args[0], "frame count");
+    if (count < 0) {
+      throw ScriptError("frame count must not be negative");
+    }
+    advanceFrames(count);
+  });
+  addCommand("seconds", [this](const Arguments& args) {
+    expectArgs(args, 1, "seconds S");
+    const double seconds = parseNumber(args[0], "seconds");
+    if (seconds < 0.0) {
+      throw ScriptError("seconds must not be negative");
+    }
+    advanceFrames(std::llround(seconds / static_cast<double>(frameSeconds_)));
+  });
+  addCommand("pref", [this](const Arguments& args) {
+    expectArgs(args, 1, "pref KEY");
+    const std::string& key = args[0];
+    const platform::PreferenceStore& prefs = engine_.prefs();
+    using Type = platform::PreferenceStore::Type;
+    const std::optional<Type> type = prefs.typeOf(key);
+    if (!type) {
+      answer("pref", {{"key", key}, {"type", nullptr}}, nullptr);
+      return;
+    }
+    switch (*type) {
+      case Type::kInt:
+        answer("pref", {{"key", key}, {"type", "int"}}, prefs.getInt(key));
+        break;
+      case Type::kFloat:
+        answer("pref", {{"key", key}, {"type", "float"}}, floatForJson(prefs.getFloat(key)));
+        break;
+      case Type::kString:
+        answer("pref", {{"key", key}, {"type", "string"}}, prefs.getString(key));
+        break;
+    }
+  });
+  addCommand("setpref", [this](const Arguments& args) {
+    expectArgs(args, 3, "setpref KEY int|float|string VALUE");
+    const std::string& key = args[0];
+    const std::string& type = args[1];
+    platform::PreferenceStore& prefs = engine_.prefs();
+    if (type == "int") {
+      const long long value = parseInteger(args[2], "an int value");
+      if (value < INT32_MIN || value > INT32_MAX) {
+        throw ScriptError("an int value must fit in 32 bits");
+      }
+      prefs.setInt(key, static_cast<int>(value));
+    } else if (type == "float") {
+      prefs.setFloat(key, static_cast<float>(parseNumber(args[2], "a float value")));
+    } else if (type == "string") {
+      prefs.setString(key, args[2]);
+    } else {
+      throw ScriptError("type must be int, float or string, not '" + type + "'");
+    }
+  });
+  addCommand("active", [this](const Arguments& args) {
+    expectArgs(args, 1, "active NAME");
+    answer("active", {{"name", args[0]}}, objectNamed(args[0]).activeInHierarchy());
+  });
+  addCommand("state", [this](const Arguments& args) {
+    expectArgs(args, 0, "state");
+    nlohmann::ordered_json figures;
+    figures["scene"] = engine_.sceneName();
+    figures["frame"] = engine_.time().frameCount();
+    figures["time"] = engine_.time().time();
+    figures["timeScale"] = engine_.time().timeScale();
+    for (const auto& [name, field] : stateFields_) {
+      figures[name] = field();
+    }
+    answer("state", nlohmann::ordered_json::object(), figures);
+  });
+}
+
+int AutomationDriver::run(std::istream& script, std::ostream& err) {
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(script, line)) {
+    ++lineNumber;
+    const std::vector<std::string> words = splitWords(line);
+    if (words.empty() || words.front().starts_with('#')) {
+      continue;
+    }
+    const auto command = commands_.find(words.front());
+    try {
+      if (command == commands_.end()) {
+        throw ScriptError("unknown command '" + words.front() + "'");
+      }
+      command->second(Arguments(words.begin() + 1, words.end()));
+    } catch (const ScriptError& e) {
+      err << "sidecut: script line " << lineNumber << ": " << e.what() << '\n';
+      return 2;
+    }
+    if (engine_.quitRequested()) {
+      break;
+    }
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#include "app/headless_app.h"
+
+#include <fstream>
+
+#include "app/automation_driver.h"
+#include "app/game_setup.h"
+
+namespace app {
+
+int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  std::ifstream script(options.script);
+  if (!script) {
+    err << "sidecut: cannot read script " << options.script << '\n';
+    return 2;
+  }
+  platform::Engine engine(engineConfig(options));
+  startGame(engine);
+  AutomationDriver driver(engine, options.frameMs, out);
+  const int code = driver.run(script, err);
+  engine.shutdown();
+  return code;
+}
+
+}  // namespace app

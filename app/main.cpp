@@ -1,0 +1,19 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/app_options.h"
+#include "app/headless_app.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv, argv + argc);
+  const app::ParsedCommandLine parsed = app::parseCommandLine(args, std::cout, std::cerr);
+  if (!parsed.options) {
+    return parsed.exitCode;
+  }
+  if (!parsed.options->headless) {
+    std::cerr << "sidecut: this build plays headless only; run with --headless --script FILE\n";
+    return 2;
+  }
+  return app::runHeadless(*parsed.options, std::cout, std::cerr);
+}

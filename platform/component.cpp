@@ -1,0 +1,63 @@
+#include "platform/component.h"
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+namespace platform {
+
+Component::~Component() = default;
+
+Engine& Component::engine() const { return object_->engine(); }
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) {
+    return;
+  }
+  enabled_ = enabled;
+  if (enabled && object_ != nullptr) {
+    engine().onComponentEnabled(*this);
+  }
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && object_ != nullptr && object_->activeInHierarchy();
+}
+
+void Component::invoke(std::string_view name, float seconds) {
+  const OperationTable::Operation* operation = operations().find(name);
+  if (operation == nullptr) {
+    engine().log().write(std::string(typeName()) + " has no operation \"" + std::string(name) +
+                         "\" to schedule");
+    return;
+  }
+  Engine& e = engine();
+  e.scheduler().post(*this, *operation, e.time().time() + static_cast<double>(seconds));
+}
+
+void Component::cancelInvoke() { engine().scheduler().cancel(*this); }
+
+bool Component::isInvoking() const { return engine().scheduler().hasPending(*this); }
+
+bool Component::callOperation(std::string_view name) {
+  const OperationTable::Operation* operation = operations().find(name);
+  if (operation == nullptr) {
+    engine().log().write(std::string(typeName()) + " has no operation \"" + std::string(name) +
+                         "\"");
+    return false;
+  }
+  (*operation)(*this);
+  return true;
+}
+
+void Component::startRoutine(Routine routine) {
+  engine().scheduler().addRoutine(*this, std::move(routine));
+}
+
+const OperationTable& Component::operations() const {
+  static const OperationTable none;
+  return none;
+}
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/handle.h"
+#include "platform/operations.h"
+#include "platform/routine.h"
+
+namespace platform {
+
+class Collider;
+class Engine;
+class SceneObject;
+
+// A slice of behaviour attached to a scene object. The engine calls the virtual steps at
+// fixed moments of the frame (docs/architecture.md gives the order):
+//  - awake: once, when the component first sits on an object that is active in the scene
+//    (for a loaded scene: after the whole scene is built);
+//  - onEnable: each time it becomes enabled on an active object (after awake);
+//  - start: once, before its first update, and for a loaded scene after every awake;
+//  - fixedUpdate / update / lateUpdate: each physics step / frame / frame after all updates,
+//    while enabled on an active object;
+//  - onTriggerEnter / onCollisionEnter: a trigger entered / a solid contact begun, with the
+//    other collider; delivered while the object is active, even when the component is
+//    disabled, as engines usually do;
+//  - onApplicationQuit: once when the application quits.
+class Component : public Trackable {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  [[nodiscard]] SceneObject& object() const { return *object_; }
+  [[nodiscard]] Engine& engine() const;
+
+  [[nodiscard]] bool enabled() const { return enabled_; }
+  // Enabling on an active object runs onEnable (and awake first if it has not run).
+  void setEnabled(bool enabled);
+  // Enabled and on an object that is active in the scene.
+  [[nodiscard]] bool isActiveAndEnabled() const;
+
+  // Schedules this component's operation `name` after `seconds` of game time.
+  void invoke(std::string_view name, float seconds);
+  // Drops every pending delayed call of this component.
+  void cancelInvoke();
+  // True while a delayed call of this component is pending.
+  [[nodiscard]] bool isInvoking() const;
+  // Runs the operation `name` now; false (and a log line) when there is none.
+  bool callOperation(std::string_view name);
+  // Starts a waiting routine owned by this component; it runs to its first wait now.
+  void startRoutine(Routine routine);
+
+  // The class's named operations; components with operations override this.
+  [[nodiscard]] virtual const OperationTable& operations() const;
+  // The class name shown in log lines and driver messages.
+  [[nodiscard]] virtual std::string_view typeName() const { return "Component"; }
+
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onCollisionEnter(Collider& /*other*/) {}
+  virtual void onApplicationQuit() {}
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyQueued_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,339 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace platform {
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+  log_.setEcho(config_.echoLog);
+  if (config_.prefsFile.empty()) {
+    prefs_ = std::make_unique<PreferenceStore>();
+  } else {
+    prefs_ = std::make_unique<PreferenceStore>(config_.prefsFile,
+                                               [this](std::string_view line) { log_.write(line); });
+  }
+  // Room for a full scene, so that steady frames never grow these lists.
+  components_.reserve(4096);
+  snapshot_.reserve(4096);
+  startQueue_.reserve(256);
+  startBatch_.reserve(256);
+}
+
+Engine::~Engine() {
+  // Objects (and with them their components) go before the services they may use.
+  roots_.clear();
+  components_.clear();
+  while (!objects_.empty()) {
+    objects_.pop_back();
+  }
+  subsystems_.clear();
+}
+
+SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& object = *objects_.back();
+  if (parent != nullptr) {
+    object.parent_ = parent;
+    parent->children_.push_back(&object);
+    object.activeInHierarchy_ = parent->activeInHierarchy();
+  } else {
+    roots_.push_back(&object);
+  }
+  return object;
+}
+
+void Engine::destroy(SceneObject& object) {
+  if (!object.destroyQueued_) {
+    object.destroyQueued_ = true;
+    destroyObjects_.push_back(&object);
+  }
+}
+
+void Engine::destroy(Component& component) {
+  if (!component.destroyQueued_) {
+    component.destroyQueued_ = true;
+    destroyComponents_.push_back(&component);
+  }
+}
+
+void Engine::keepAcrossLoads(SceneObject& object) {
+  if (object.parent() != nullptr) {
+    object.setParent(nullptr);
+  }
+  if (std::find(survivors_.begin(), survivors_.end(), &object) == survivors_.end()) {
+    survivors_.push_back(&object);
+  }
+}
+
+SceneObject* Engine::findObject(std::string_view name) const {
+  for (SceneObject* root : roots_) {
+    if (SceneObject* found = root->findInSubtree(name)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> Engine::findWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> found;
+  for (const auto& object : objects_) {
+    if (object->activeInHierarchy() && object->compareTag(tag) && !object->destroyQueued_) {
+      found.push_back(object.get());
+    }
+  }
+  return found;
+}
+
+void Engine::onComponentAttached(Component& component) {
+  components_.push_back(&component);
+  if (!building_ && component.object().activeInHierarchy()) {
+    activate(component);
+  }
+}
+
+void Engine::onActivated(const std::vector<SceneObject*>& activated) {
+  if (building_) {
+    return;
+  }
+  for (SceneObject* object : activated) {
+    // Index loop: an awake may add components to its own object.
+    for (std::size_t i = 0; i < object->components_.size(); ++i) {
+      if (object->activeInHierarchy()) {
+        activate(*object->components_[i]);
+      }
+    }
+  }
+}
+
+void Engine::onComponentEnabled(Component& component) {
+  if (!building_ && component.object().activeInHierarchy()) {
+    activate(component);
+  }
+}
+
+void Engine::activate(Component& component) {
+  if (!component.awoken_) {
+    component.awoken_ = true;
+    component.awake();
+  }
+  if (component.enabled_ && component.object().activeInHierarchy()) {
+    component.onEnable();
+    if (!component.started_ && !component.startQueued_) {
+      component.startQueued_ = true;
+      startQueue_.emplace_back(&component);
+    }
+  }
+}
+
+void Engine::runQueuedStarts() {
+  // A start may activate more objects; their starts run in the same pass.
+  while (!startQueue_.empty()) {
+    startBatch_.swap(startQueue_);
+    for (const Ref<Component>& ref : startBatch_) {
+      Component* component = ref.get();
+      if (component == nullptr) {
+        continue;
+      }
+      component->startQueued_ = false;
+      if (!component->started_ && component->isActiveAndEnabled()) {
+        component->started_ = true;
+        component->start();
+      }
+    }
+    startBatch_.clear();
+  }
+}
+
+void Engine::snapshotComponents() {
+  snapshot_.clear();
+  snapshot_.insert(snapshot_.end(), components_.begin(), components_.end());
+}
+
+template <class Step>
+void Engine::forEachRunning(Step step) {
+  // Over a copy: callbacks may add components; destruction waits for the end of the frame.
+  snapshotComponents();
+  for (Component* component : snapshot_) {
+    if (component->started_ && component->isActiveAndEnabled()) {
+      step(*component);
+    }
+  }
+}
+
+void Engine::tick(float frameSeconds) {
+  assert(!inFrame_);
+  inFrame_ = true;
+
+  // 1. Input for this frame, and work posted from other threads.
+  mainThread_.drain();
+  for (auto& service : subsystems_) {
+    service->frameInput();
+  }
+  runQueuedStarts();
+
+  // 2. Fixed steps.
+  clock_.beginFrame(frameSeconds);
+  while (clock_.takeFixedStep()) {
+    clock_.setInFixedStep(true);
+    runQueuedStarts();
+    forEachRunning([](Component& c) { c.fixedUpdate(); });
+    for (auto& service : subsystems_) {
+      service->physicsStep(FrameClock::kFixedStep);
+    }
+    for (auto& service : subsystems_) {
+      service->afterPhysicsStep();
+    }
+    clock_.setInFixedStep(false);
+  }
+
+  // 3. Per-frame updates.
+  runQueuedStarts();
+  forEachRunning([](Component& c) { c.update(); });
+
+  // 4. Delayed calls that are due, then waiting routines.
+  scheduler_.runDue(clock_.time());
+  scheduler_.resumeRoutines();
+
+  // 5. Animation.
+  for (auto& service : subsystems_) {
+    service->animate(clock_.deltaTime());
+  }
+
+  // 6. After all updates; then what was destroyed this frame goes.
+  runQueuedStarts();
+  forEachRunning([](Component& c) { c.lateUpdate(); });
+  destroyQueued();
+
+  // 7. Deferred scene loads.
+  runSceneLoads();
+
+  prefs_->commitFrame();
+  for (auto& service : subsystems_) {
+    service->frameEnd();
+  }
+  clock_.endFrame();
+  inFrame_ = false;
+}
+
+void Engine::destroyQueued() {
+  while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+    std::vector<Component*> components;
+    components.swap(destroyComponents_);
+    for (Component* component : components) {
+      if (component->object().destroyQueued_) {
+        continue;  // goes with its object
+      }
+      scheduler_.forget(*component);
+      std::erase(components_, component);
+      auto& owned = component->object().components_;
+      std::erase_if(owned, [&](const auto& c) { return c.get() == component; });
+    }
+    std::vector<SceneObject*> objects;
+    objects.swap(destroyObjects_);
+    for (SceneObject* object : objects) {
+      destroyNow(*object);
+    }
+  }
+}
+
+void Engine::destroyNow(SceneObject& object) {
+  // Children first, so each object leaves its parent's list before the parent goes.
+  while (!object.children_.empty()) {
+    destroyNow(*object.children_.back());
+  }
+  for (const auto& component : object.components_) {
+    scheduler_.forget(*component);
+    std::erase(components_, component.get());
+  }
+  std::erase(object.siblings(), &object);
+  std::erase(survivors_, &object);
+  std::erase(destroyObjects_, &object);
+  std::erase_if(objects_, [&](const auto& owned) { return owned.get() == &object; });
+}
+
+void Engine::loadScene(std::string name) { pendingScene_ = std::move(name); }
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string name) {
+  auto load = std::make_shared<SceneLoad>();
+  load->scene = std::move(name);
+  asyncLoads_.push_back(PendingAsyncLoad{load, clock_.frameCount()});
+  return load;
+}
+
+void Engine::runSceneLoads() {
+  if (!pendingScene_.empty()) {
+    const std::string name = std::exchange(pendingScene_, {});
+    openScene(name);
+    return;
+  }
+  // A background load completes on the frame after it was asked for.
+  for (std::size_t i = 0; i < asyncLoads_.size(); ++i) {
+    if (asyncLoads_[i].requestedFrame < clock_.frameCount()) {
+      const std::shared_ptr<SceneLoad> load = asyncLoads_[i].load;
+      asyncLoads_.erase(asyncLoads_.begin() + static_cast<std::ptrdiff_t>(i));
+      openScene(load->scene);
+      load->progress = 1.0F;
+      load->done = true;
+      return;
+    }
+  }
+}
+
+void Engine::openScene(std::string_view name) {
+  const SceneBuilder* builder = scenes_.find(name);
+  if (builder == nullptr) {
+    log_.write("no scene named \"" + std::string(name) + "\"");
+    return;
+  }
+  const SceneBuilder copy = *builder;  // the catalogue may change while the scene builds
+  replaceScene(name, copy);
+}
+
+void Engine::openScene(std::string_view name, const SceneBuilder& builder) {
+  assert(!inFrame_);
+  replaceScene(name, builder);
+}
+
+void Engine::replaceScene(std::string_view name, const SceneBuilder& builder) {
+  for (auto& service : subsystems_) {
+    service->sceneUnloading();
+  }
+  const std::vector<SceneObject*> roots = roots_;
+  for (SceneObject* root : roots) {
+    if (std::find(survivors_.begin(), survivors_.end(), root) == survivors_.end()) {
+      destroyNow(*root);
+    }
+  }
+  sceneName_ = std::string(name);
+
+  // Build with callbacks held back, then every awake (and onEnable), then every start.
+  const std::size_t firstNew = components_.size();
+  building_ = true;
+  builder(*this);
+  building_ = false;
+  const std::vector<Component*> created(components_.begin() + static_cast<std::ptrdiff_t>(firstNew),
+                                        components_.end());
+  for (Component* component : created) {
+    if (component->object().activeInHierarchy()) {
+      activate(*component);
+    }
+  }
+  runQueuedStarts();
+}
+
+void Engine::shutdown() {
+  if (shutDown_) {
+    return;
+  }
+  shutDown_ = true;
+  snapshotComponents();
+  for (Component* component : snapshot_) {
+    if (component->object().activeInHierarchy()) {
+      component->onApplicationQuit();
+    }
+  }
+  prefs_->save();
+}
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/frame_clock.h"
+#include "platform/handle.h"
+#include "platform/log.h"
+#include "platform/main_thread_queue.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/random.h"
+#include "platform/scene_catalog.h"
+#include "platform/scene_object.h"
+#include "platform/scheduler.h"
+#include "platform/subsystem.h"
+
+namespace platform {
+
+struct EngineConfig {
+  // Seed of the random source.
+  std::uint64_t seed = 1;
+  // The preference store's file; empty keeps the store in memory.
+  std::filesystem::path prefsFile;
+  // Whether log lines also go to standard error.
+  bool echoLog = true;
+};
+
+// Owns the scene, the objects kept across loads, time, the scheduler, the services and the
+// store, and runs the frame (tick) in the order docs/architecture.md gives.
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Runs one frame that lasted `frameSeconds` of real time.
+  void tick(float frameSeconds);
+
+  // Makes a new object, active, as the last child of `parent` (nullptr: a scene root).
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  // Destroys the object (with its subtree) at the end of this frame.
+  void destroy(SceneObject& object);
+  // Destroys the component at the end of this frame.
+  void destroy(Component& component);
+  // Keeps a root object (and its subtree) alive across scene loads.
+  void keepAcrossLoads(SceneObject& object);
+
+  // The scene's root objects, in order.
+  [[nodiscard]] const std::vector<SceneObject*>& roots() const { return roots_; }
+  // The first object named `name`, active or not, depth first over the roots.
+  [[nodiscard]] SceneObject* findObject(std::string_view name) const;
+  // The active objects with `tag`, in creation order.
+  [[nodiscard]] std::vector<SceneObject*> findWithTag(std::string_view tag) const;
+  // The first component of type T on any object, active or not.
+  template <class T>
+  [[nodiscard]] T* findComponent() const {
+    for (Component* component : components_) {
+      if (auto* typed = dynamic_cast<T*>(component)) {
+        return typed;
+      }
+    }
+    return nullptr;
+  }
+  [[nodiscard]] std::size_t objectCount() const { return objects_.size(); }
+
+  // Scenes.
+  [[nodiscard]] SceneCatalog& scenes() { return scenes_; }
+  // Replaces the scene by `name` at the end of this frame (after the caller returns).
+  void loadScene(std::string name);
+  // Replaces the scene in the background: done on a later frame.
+  std::shared_ptr<SceneLoad> loadSceneAsync(std::string name);
+  // Replaces the scene by `name` now; outside a frame only (start-up, tests).
+  void openScene(std::string_view name);
+  // Replaces the scene with what `builder` makes, now; outside a frame only.
+  void openScene(std::string_view name, const SceneBuilder& builder);
+  [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
+
+  // Services.
+  [[nodiscard]] FrameClock& time() { return clock_; }
+  [[nodiscard]] const FrameClock& time() const { return clock_; }
+  [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
+  [[nodiscard]] Random& random() { return random_; }
+  [[nodiscard]] PreferenceStore& prefs() { return *prefs_; }
+  [[nodiscard]] Log& log() { return log_; }
+  [[nodiscard]] MainThreadQueue& mainThread() { return mainThread_; }
+
+  // Adds a service that takes part in the frame; services run in the order added.
+  template <class T, class... Args>
+  T& addSubsystem(Args&&... args) {
+    static_assert(std::is_base_of_v<Subsystem, T>);
+    auto service = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *service;
+    subsystems_.push_back(std::move(service));
+    return ref;
+  }
+  // The service of type T, or nullptr when none was added.
+  template <class T>
+  [[nodiscard]] T* subsystem() const {
+    for (const auto& service : subsystems_) {
+      if (auto* typed = dynamic_cast<T*>(service.get())) {
+        return typed;
+      }
+    }
+    return nullptr;
+  }
+
+  // The screen's sleep time-out in seconds; -1 never sleeps.
+  void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
+  [[nodiscard]] int sleepTimeout() const { return sleepTimeout_; }
+
+  // Asks the main loop to end after this frame.
+  void requestQuit() { quitRequested_ = true; }
+  [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+  // Runs every component's quit hook once and saves the store.
+  void shutdown();
+
+  // Called by objects and components.
+  void onComponentAttached(Component& component);
+  void onActivated(const std::vector<SceneObject*>& activated);
+  void onComponentEnabled(Component& component);
+  [[nodiscard]] std::vector<SceneObject*>& rootList() { return roots_; }
+  [[nodiscard]] bool inFrame() const { return inFrame_; }
+
+ private:
+  void activate(Component& component);
+  void runQueuedStarts();
+  template <class Step>
+  void forEachRunning(Step step);
+  void destroyQueued();
+  void destroyNow(SceneObject& object);
+  void replaceScene(std::string_view name, const SceneBuilder& builder);
+  void runSceneLoads();
+  void snapshotComponents();
+
+  EngineConfig config_;
+  Log log_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  FrameClock clock_;
+  Scheduler scheduler_;
+  Random random_;
+  MainThreadQueue mainThread_;
+  SceneCatalog scenes_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  std::vector<Component*> components_;
+  std::vector<Component*> snapshot_;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<Component>> startBatch_;
+  std::vector<SceneObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  std::vector<SceneObject*> survivors_;
+
+  std::string sceneName_;
+  std::string pendingScene_;
+  struct PendingAsyncLoad {
+    std::shared_ptr<SceneLoad> load;
+    long long requestedFrame;
+  };
+  std::vector<PendingAsyncLoad> asyncLoads_;
+
+  bool building_ = false;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+  int sleepTimeout_ = 0;
+};
+
+}  // namespace platform

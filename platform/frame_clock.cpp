@@ -1,0 +1,31 @@
+#include "platform/frame_clock.h"
+
+#include <algorithm>
+
+namespace platform {
+
+float FrameClock::beginFrame(float realSeconds) {
+  unscaledDeltaTime_ = std::max(realSeconds, 0.0F);
+  realtime_ += unscaledDeltaTime_;
+  deltaTime_ = std::min(unscaledDeltaTime_ * timeScale_, kMaxFrameStep);
+  // The first frame seeds the average so it does not ramp up from zero.
+  constexpr float kSmoothing = 0.2F;
+  smoothDeltaTime_ = frameCount_ == 0
+                         ? deltaTime_
+                         : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * kSmoothing;
+  time_ += deltaTime_;
+  accumulator_ += deltaTime_;
+  return deltaTime_;
+}
+
+bool FrameClock::takeFixedStep() {
+  // A little slack so that 1/60 s frames give exactly the expected steps despite rounding.
+  constexpr double kSlack = 1e-6;
+  if (accumulator_ + kSlack < kFixedStep) {
+    return false;
+  }
+  accumulator_ = std::max(accumulator_ - kFixedStep, 0.0);
+  return true;
+}
+
+}  // namespace platform

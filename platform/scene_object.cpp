@@ -1,0 +1,169 @@
+#include "platform/scene_object.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+namespace platform {
+
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+  // Components go first, newest first, while the object they sit on is still whole.
+  while (!components_.empty()) {
+    components_.pop_back();
+  }
+}
+
+void SceneObject::setActive(bool active) {
+  if (activeSelf_ == active) {
+    return;
+  }
+  activeSelf_ = active;
+  const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy();
+  std::vector<SceneObject*> activated;
+  collectActivated(parentActive, activated);
+  if (!activated.empty()) {
+    engine_->onActivated(activated);
+  }
+}
+
+void SceneObject::collectActivated(bool parentActive, std::vector<SceneObject*>& activated) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) {
+    return;  // the subtree below keeps its state too
+  }
+  activeInHierarchy_ = now;
+  if (now) {
+    activated.push_back(this);
+  }
+  for (SceneObject* child : children_) {
+    child->collectActivated(now, activated);
+  }
+}
+
+void SceneObject::refreshActiveInHierarchy(bool parentActive) {
+  std::vector<SceneObject*> activated;
+  collectActivated(parentActive, activated);
+  if (!activated.empty()) {
+    engine_->onActivated(activated);
+  }
+}
+
+std::vector<SceneObject*>& SceneObject::siblings() const {
+  return parent_ != nullptr ? parent_->children_ : engine_->rootList();
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
+  for (const SceneObject* node = parent; node != nullptr; node = node->parent_) {
+    if (node == this) {
+      engine_->log().write("cannot move \"" + name_ + "\" under its own subtree");
+      return;
+    }
+  }
+  const Vec3 worldPosition = position();
+  const Quat worldRotation = rotation();
+  const Vec3 worldScale = lossyScale();
+
+  std::vector<SceneObject*>& oldSiblings = siblings();
+  oldSiblings.erase(std::find(oldSiblings.begin(), oldSiblings.end(), this));
+  parent_ = parent;
+  siblings().push_back(this);
+
+  if (keepWorldPose) {
+    setPosition(worldPosition);
+    setRotation(worldRotation);
+    const Vec3 parentScale = parent_ != nullptr ? parent_->lossyScale() : Vec3(1.0F);
+    localScale_ = Vec3(parentScale.x != 0.0F ? worldScale.x / parentScale.x : worldScale.x,
+                       parentScale.y != 0.0F ? worldScale.y / parentScale.y : worldScale.y,
+                       parentScale.z != 0.0F ? worldScale.z / parentScale.z : worldScale.z);
+  }
+  refreshActiveInHierarchy(parent_ == nullptr || parent_->activeInHierarchy());
+}
+
+SceneObject* SceneObject::child(std::size_t index) const {
+  return index < children_.size() ? children_[index] : nullptr;
+}
+
+std::size_t SceneObject::siblingIndex() const {
+  const std::vector<SceneObject*>& list = siblings();
+  return static_cast<std::size_t>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+SceneObject* SceneObject::find(std::string_view path) const {
+  const SceneObject* node = this;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const auto it = std::find_if(node->children_.begin(), node->children_.end(),
+                                 [&](const SceneObject* c) { return c->name_ == part; });
+    if (it == node->children_.end()) {
+      return nullptr;
+    }
+    node = *it;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return node == this ? nullptr : const_cast<SceneObject*>(node);
+}
+
+SceneObject* SceneObject::findInSubtree(std::string_view name) {
+  if (name_ == name) {
+    return this;
+  }
+  for (SceneObject* child : children_) {
+    if (SceneObject* found = child->findInSubtree(name)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+Mat4 SceneObject::localToWorld() const {
+  Mat4 local = glm::translate(Mat4(1.0F), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0F), localScale_);
+  return parent_ != nullptr ? parent_->localToWorld() * local : local;
+}
+
+Vec3 SceneObject::position() const {
+  if (parent_ == nullptr) {
+    return localPosition_;
+  }
+  return Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0F));
+}
+
+void SceneObject::setPosition(Vec3 world) {
+  localPosition_ =
+      parent_ == nullptr ? world : Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.0F));
+}
+
+Quat SceneObject::rotation() const {
+  return parent_ == nullptr ? localRotation_ : glm::normalize(parent_->rotation() * localRotation_);
+}
+
+void SceneObject::setRotation(Quat world) {
+  localRotation_ =
+      glm::normalize(parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * world);
+}
+
+Vec3 SceneObject::lossyScale() const {
+  return parent_ == nullptr ? localScale_ : parent_->lossyScale() * localScale_;
+}
+
+void SceneObject::lookAt(Vec3 target, Vec3 worldUp) {
+  const Vec3 direction = target - position();
+  if (glm::length(direction) < 1e-6F) {
+    return;
+  }
+  // quatLookAt looks down -z; our forward is +z.
+  setRotation(glm::quatLookAtLH(glm::normalize(direction), worldUp));
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+  component->object_ = this;
+  Component& ref = *component;
+  components_.push_back(std::move(component));
+  engine_->onComponentAttached(ref);
+}
+
+}  // namespace platform

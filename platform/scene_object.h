@@ -1,0 +1,145 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+
+namespace platform {
+
+class Engine;
+
+// A node of the scene: name, tag, active flag, ordered children, a local transform
+// (position, rotation, scale relative to the parent) and components. Objects are made and
+// owned by the Engine (Engine::createObject) and destroyed at a safe point of the frame.
+class SceneObject : public Trackable {
+ public:
+  SceneObject(Engine& engine, std::string name);
+  ~SceneObject() override;
+
+  [[nodiscard]] Engine& engine() const { return *engine_; }
+  [[nodiscard]] const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  [[nodiscard]] const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  [[nodiscard]] bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+  // The object's own flag.
+  [[nodiscard]] bool activeSelf() const { return activeSelf_; }
+  // Active in the scene: this object and every parent are active.
+  [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Objects that become active in the scene get their components' awake / onEnable.
+  void setActive(bool active);
+
+  [[nodiscard]] SceneObject* parent() const { return parent_; }
+  // Moves the object under `parent` (nullptr: the scene root) as its last child. With
+  // keepWorldPose the world position, rotation and scale stay as they were.
+  void setParent(SceneObject* parent, bool keepWorldPose = true);
+  [[nodiscard]] std::size_t childCount() const { return children_.size(); }
+  // The child at `index` (0 = first), or nullptr when out of range.
+  [[nodiscard]] SceneObject* child(std::size_t index) const;
+  [[nodiscard]] const std::vector<SceneObject*>& children() const { return children_; }
+  // Position among the parent's children (or among the roots).
+  [[nodiscard]] std::size_t siblingIndex() const;
+  // A direct child by name, or a path of names separated by '/'; nullptr when absent.
+  [[nodiscard]] SceneObject* find(std::string_view path) const;
+  // The first object of this subtree (this one included) with `name`, depth first.
+  [[nodiscard]] SceneObject* findInSubtree(std::string_view name);
+
+  [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 position) { localPosition_ = position; }
+  [[nodiscard]] Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat rotation) { localRotation_ = glm::normalize(rotation); }
+  [[nodiscard]] Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 scale) { localScale_ = scale; }
+
+  // World pose, composed through the parents.
+  [[nodiscard]] Vec3 position() const;
+  void setPosition(Vec3 world);
+  [[nodiscard]] Quat rotation() const;
+  void setRotation(Quat world);
+  [[nodiscard]] Vec3 lossyScale() const;
+  [[nodiscard]] Mat4 localToWorld() const;
+  [[nodiscard]] Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  [[nodiscard]] Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  [[nodiscard]] Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  // Turns the object so that its forward (+z) points at `target`.
+  void lookAt(Vec3 target, Vec3 worldUp = Vec3(0, 1, 0));
+
+  // Attaches a new component; outside a scene build it is awoken at once when active.
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    attach(std::move(component));
+    return ref;
+  }
+  // The first component of type T (or derived from it), or nullptr.
+  template <class T>
+  [[nodiscard]] T* getComponent() const {
+    for (const auto& component : components_) {
+      if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (!component->destroyQueued_) {
+          return typed;
+        }
+      }
+    }
+    return nullptr;
+  }
+  // The first T on this object or, depth first, below it.
+  template <class T>
+  [[nodiscard]] T* getComponentInChildren() const {
+    if (T* own = getComponent<T>()) {
+      return own;
+    }
+    for (SceneObject* child : children_) {
+      if (T* found = child->getComponentInChildren<T>()) {
+        return found;
+      }
+    }
+    return nullptr;
+  }
+  // The first T on this object or the nearest parent that has one.
+  template <class T>
+  [[nodiscard]] T* getComponentInParent() const {
+    for (const SceneObject* node = this; node != nullptr; node = node->parent_) {
+      if (T* found = node->getComponent<T>()) {
+        return found;
+      }
+    }
+    return nullptr;
+  }
+  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const {
+    return components_;
+  }
+
+ private:
+  friend class Engine;
+
+  void attach(std::unique_ptr<Component> component);
+  void refreshActiveInHierarchy(bool parentActive);
+  void collectActivated(bool parentActive, std::vector<SceneObject*>& activated);
+  [[nodiscard]] std::vector<SceneObject*>& siblings() const;
+
+  Engine* engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyQueued_ = false;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 localPosition_{0.0F};
+  Quat localRotation_{1.0F, 0.0F, 0.0F, 0.0F};
+  Vec3 localScale_{1.0F};
+};
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "tests/engine/recorder.h"
+
+namespace {
+
+using platform::Engine;
+using platform::EngineConfig;
+using testing_support::only;
+using testing_support::Recorder;
+
+EngineConfig quiet() {
+  EngineConfig config;
+  config.echoLog = false;
+  return config;
+}
+
+TEST(Lifecycle, SceneBuildRunsEveryAwakeBeforeAnyStart) {
+  Engine engine(quiet());
+  std::vector<std::string> events;
+  engine.openScene("test", [&](Engine& e) {
+    e.createObject("a").addComponent<Recorder>(events, "a");
+    auto& b = e.createObject("b");
+    b.addComponent<Recorder>(events, "b");
+    events.push_back("built");
+  });
+  const std::vector<std::string> expected{"built",    "a.awake", "a.enable", "b.awake",
+                                          "b.enable", "a.start", "b.start"};
+  EXPECT_EQ(events, expected);
+}
+
+TEST(Lifecycle, FrameOrderIsFixedThenUpdateThenLate) {
+  Engine engine(quiet());
+  std::vector<std::string> events;
+  engine.openScene("test",
+                   [&](Engine& e) { e.createObject("a").addComponent<Recorder>(events, "a"); });
+  events.clear();
+  engine.tick(0.02F);
+  const std::vector<std::string> expected{"a.fixed", "a.update", "a.late"};
+  EXPECT_EQ(events, expected);
+}
+
+TEST(Lifecycle, InactiveObjectsWakeWhenFirstActivatedAndEnableEachTime) {
+  Engine engine(quiet());
+  std::vector<std::string> events;
+  platform::SceneObject* panel = nullptr;
+  engine.openScene("test", [&](Engine& e) {
+    panel = &e.createObject("panel");
+    panel->setActive(false);
+    e.createObject("child", panel).addComponent<Recorder>(events, "c");
+  });
+  EXPECT_TRUE(events.empty());
+
+  panel->setActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"c.awake", "c.enable"}));
+  engine.tick(1.0F / 60);
+  EXPECT_EQ(only(events, "start").size(), 1U);
+
+  panel->setActive(false);
+  events.clear();
+  engine.tick(1.0F / 60);
+  EXPECT_TRUE(events.empty()) << "an inactive object gets no updates";
+
+  panel->setActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"c.enable"}));
+}
+
+TEST(Lifecycle, DisabledComponentSkipsUpdatesButStillWakes) {
+  Engine engine(quiet());
+  std::vector<std::string> events;
+  Recorder* recorder = nullptr;
+  engine.openScene("test", [&](Engine& e) {
+    recorder = &e.createObject("a").addComponent<Recorder>(events, "a");
+    recorder->setEnabled(false);
+  });
+  EXPECT_EQ(events, (std::vector<std::string>{"a.awake"}));
+  engine.tick(0.02F);
+  EXPECT_EQ(events.size(), 1U);
+
+  recorder->setEnabled(true);
+  engine.tick(0.02F);
+  EXPECT_EQ(events, (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.fixed",
+                                              "a.update", "a.late"}));
+}
+
+TEST(Lifecycle, DestroyingWaitsForTheEndOfTheFrameAndRefsNoticeIt) {
+  Engine engine(quiet());
+  std::vector<std::string> events;
+  platform::SceneObject* parent = nullptr;
+  platform::Ref<Recorder> childRecorder;
+  engine.openScene("test", [&](Engine& e) {
+    parent = &e.createObject("parent");
+    childRecorder = &e.createObject("child", parent).addComponent<Recorder>(events, "c");
+  });
+  platform::Ref<platform::SceneObject> parentRef(parent);
+
+  engine.destroy(*parent);
+  EXPECT_TRUE(parentRef.exists()) << "destruction is deferred to a safe point";
+  EXPECT_TRUE(childRecorder.exists());
+  engine.tick(0.02F);
+  EXPECT_FALSE(parentRef.exists());
+  EXPECT_FALSE(childRecorder.exists());
+  EXPECT_EQ(engine.findObject("child"), nullptr);
+  EXPECT_EQ(engine.objectCount(), 0U);
+}
+
+TEST(Lifecycle, QuitHooksRunOnceForActiveObjects) {
+  Engine engine(quiet());
+  std::vector<std::string> events;
+  engine.openScene("test", [&](Engine& e) {
+    e.createObject("a").addComponent<Recorder>(events, "a");
+    auto& hidden = e.createObject("b");
+    hidden.addComponent<Recorder>(events, "b");
+    hidden.setActive(false);
+  });
+  engine.shutdown();
+  engine.shutdown();
+  EXPECT_EQ(only(events, "quit"), (std::vector<std::string>{"a.quit"}));
+}
+
+}  // namespace
