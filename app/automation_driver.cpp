@@ -29,7 +29,7 @@ double floatForJson(float value) {
   // The shortest decimal that reads back as this float, so 0.1f prints as 0.1.
   char buffer[32];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  double wide = static_cast<double>(value);
+  auto wide = static_cast<double>(value);
   std::from_chars(buffer, end, wide);
   return wide;
 }

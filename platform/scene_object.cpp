@@ -129,7 +129,7 @@ Vec3 SceneObject::position() const {
   if (parent_ == nullptr) {
     return localPosition_;
   }
-  return Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0F));
+  return {parent_->localToWorld() * Vec4(localPosition_, 1.0F)};
 }
 
 void SceneObject::setPosition(Vec3 world) {

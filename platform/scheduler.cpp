@@ -44,9 +44,8 @@ void Scheduler::runDue(double now) {
   std::sort(dueBuffer_.begin(), dueBuffer_.end(), [](const Call& a, const Call& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
-  // Index loop: an earlier call may cancel later ones (cancel() clears their target).
-  for (std::size_t i = 0; i < dueBuffer_.size(); ++i) {
-    const Call call = dueBuffer_[i];
+  // An earlier call may cancel later ones: cancel() clears their target in place.
+  for (const Call& call : dueBuffer_) {
     if (call.target != nullptr && Trackable::resolve(call.owner) != nullptr) {
       (*call.operation)(*call.target);
     }
