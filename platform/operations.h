@@ -32,8 +32,9 @@ template <class T>
 OperationTable operationsOf(
     std::initializer_list<std::pair<std::string_view, void (T::*)()>> list) {
   OperationTable table;
-  for (const auto& [name, member] : list) {
-    table.add(name, [member](Component& c) { (static_cast<T&>(c).*member)(); });
+  for (const auto& entry : list) {
+    auto member = entry.second;
+    table.add(entry.first, [member](Component& c) { (static_cast<T&>(c).*member)(); });
   }
   return table;
 }
