@@ -5,9 +5,13 @@
 
 namespace app {
 
+// How the game meets the world: a window with a sound device, or a script with neither.
+enum class Presentation { kHeadless, kWindow };
+
 // The engine settings the options ask for (seed, store location).
 platform::EngineConfig engineConfig(const AppOptions& options);
-// Registers the game's scenes and services and opens the startup scene.
-void startGame(platform::Engine& engine);
+// Adds the engine's services in frame order, registers the game's scenes and opens the
+// startup scene.
+void startGame(platform::Engine& engine, Presentation presentation);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/automation_driver.h"
 #include "app/game_setup.h"
+#include "app/input_commands.h"
 
 namespace app {
 
@@ -14,8 +15,9 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     return 2;
   }
   platform::Engine engine(engineConfig(options));
-  startGame(engine);
+  startGame(engine, Presentation::kHeadless);
   AutomationDriver driver(engine, options.frameMs, out);
+  addInputCommands(driver);
   const int code = driver.run(script, err);
   engine.shutdown();
   return code;

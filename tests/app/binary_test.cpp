@@ -20,7 +20,10 @@ struct RunResult {
 // Runs the sidecut executable with `args` and returns its exit code and standard output.
 RunResult runGame(const std::string& args) {
   const char* binary = std::getenv("SIDECUT_BINARY");
-  EXPECT_NE(binary, nullptr) << "SIDECUT_BINARY names the game executable";
+  if (binary == nullptr) {
+    ADD_FAILURE() << "SIDECUT_BINARY must name the game executable (ctest sets it)";
+    return {-1, ""};
+  }
   const std::string command = std::string(binary) + " " + args + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;

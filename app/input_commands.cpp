@@ -1,0 +1,177 @@
+#include "app/input_commands.h"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/input/input.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widgets.h"
+
+namespace app {
+namespace {
+
+using Arguments = AutomationDriver::Arguments;
+using platform::InputEvent;
+using platform::Vec2;
+
+// The finger the driver's touches use.
+constexpr std::int64_t kDriverFinger = 1;
+// A swipe: this many pixels over this many frames of movement.
+constexpr float kSwipeDistance = 300.0F;
+constexpr long long kSwipeFrames = 6;
+
+void expectArgs(const Arguments& args, std::size_t count, const char* usage) {
+  if (args.size() != count) {
+    throw ScriptError(std::string("usage: ") + usage);
+  }
+}
+
+platform::Input& inputOf(const AutomationDriver& driver) {
+  auto* input = driver.engine().subsystem<platform::Input>();
+  if (input == nullptr) {
+    throw ScriptError("the engine has no input service");
+  }
+  return *input;
+}
+
+platform::UiSystem& uiOf(const AutomationDriver& driver) {
+  auto* ui = driver.engine().subsystem<platform::UiSystem>();
+  if (ui == nullptr) {
+    throw ScriptError("the engine has no UI service");
+  }
+  return *ui;
+}
+
+// Presses at `from`, moves in `frames` equal steps to `to` (one frame after each), releases
+// there and runs one more frame; with a finger or with mouse button 0.
+void dragPointer(AutomationDriver& driver, bool finger, Vec2 from, Vec2 to, long long frames) {
+  platform::Input& input = inputOf(driver);
+  input.feed(finger ? InputEvent::fingerDown(kDriverFinger, from) : InputEvent::mouseDown(0, from));
+  driver.advanceFrames(1);
+  for (long long i = 1; i <= frames; ++i) {
+    const Vec2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+    input.feed(finger ? InputEvent::fingerMotion(kDriverFinger, at) : InputEvent::mouseMotion(at));
+    driver.advanceFrames(1);
+  }
+  input.feed(finger ? InputEvent::fingerUp(kDriverFinger, to) : InputEvent::mouseUp(0, to));
+  driver.advanceFrames(1);
+}
+
+void dragCommand(AutomationDriver& driver, const Arguments& args, bool finger) {
+  expectArgs(args, 5, finger ? "touch X0 Y0 X1 Y1 FRAMES" : "drag X0 Y0 X1 Y1 FRAMES");
+  const auto coordinate = [&](std::size_t index) {
+    return static_cast<float>(parseNumber(args[index], "a coordinate"));
+  };
+  const long long frames = parseInteger(args[4], "frame count");
+  if (frames < 1) {
+    throw ScriptError("frame count must be at least 1");
+  }
+  dragPointer(driver, finger, {coordinate(0), coordinate(1)}, {coordinate(2), coordinate(3)},
+              frames);
+}
+
+void clickCommand(AutomationDriver& driver, const Arguments& args) {
+  expectArgs(args, 1, "click NAME");
+  const std::string& name = args[0];
+  platform::SceneObject& object = driver.objectNamed(name);
+  auto* button = object.getComponent<platform::Button>();
+  if (button == nullptr) {
+    throw ScriptError("'" + name + "' has no button");
+  }
+  const auto* rect = object.getComponent<platform::UiRect>();
+  if (rect == nullptr) {
+    throw ScriptError("button '" + name + "' has no UiRect");
+  }
+  if (!button->isActiveAndEnabled()) {
+    throw ScriptError("button '" + name + "' is hidden");
+  }
+  if (!button->interactable()) {
+    throw ScriptError("button '" + name + "' is not interactable");
+  }
+  platform::Input& input = inputOf(driver);
+  const platform::UiSystem& ui = uiOf(driver);
+  const platform::Handle target = button->handle();
+  const long long clicksBefore = ui.clickCount();
+  const Vec2 centre = rect->screenRect(input.screen()).centre();
+
+  input.feed(InputEvent::mouseDown(0, centre));
+  driver.advanceFrames(1);
+  const platform::Button* pressed = ui.pressedButton();
+  const bool landed = pressed != nullptr && pressed->handle() == target;
+  input.feed(InputEvent::mouseUp(0, centre));
+  driver.advanceFrames(1);
+  if (!landed) {
+    throw ScriptError("button '" + name + "' is covered");
+  }
+  if (ui.clickCount() == clicksBefore || ui.lastClicked() != target) {
+    throw ScriptError("button '" + name + "' did not click");
+  }
+}
+
+void sliderCommand(AutomationDriver& driver, const Arguments& args) {
+  expectArgs(args, 2, "slider NAME VALUE");
+  const std::string& name = args[0];
+  auto* slider = driver.objectNamed(name).getComponent<platform::Slider>();
+  if (slider == nullptr) {
+    throw ScriptError("'" + name + "' has no slider");
+  }
+  if (!slider->isActiveAndEnabled()) {
+    throw ScriptError("slider '" + name + "' is hidden");
+  }
+  if (!slider->interactable()) {
+    throw ScriptError("slider '" + name + "' is not interactable");
+  }
+  slider->setValue(static_cast<float>(parseNumber(args[1], "a slider value")));
+}
+
+void textCommand(AutomationDriver& driver, const Arguments& args) {
+  expectArgs(args, 1, "text NAME");
+  const std::string& name = args[0];
+  const auto* label = driver.objectNamed(name).getComponent<platform::Label>();
+  if (label == nullptr) {
+    throw ScriptError("'" + name + "' has no label");
+  }
+  driver.answer("text", {{"name", name}}, label->text());
+}
+
+void swipeCommand(AutomationDriver& driver, const Arguments& args) {
+  expectArgs(args, 1, "swipe left|right|up|down");
+  const std::string& direction = args[0];
+  Vec2 step(0.0F);
+  if (direction == "left") {
+    step = {-1.0F, 0.0F};
+  } else if (direction == "right") {
+    step = {1.0F, 0.0F};
+  } else if (direction == "up") {
+    step = {0.0F, 1.0F};
+  } else if (direction == "down") {
+    step = {0.0F, -1.0F};
+  } else {
+    throw ScriptError("swipe direction must be left, right, up or down, not '" + direction + "'");
+  }
+  const Vec2 centre = inputOf(driver).screen().centre();
+  dragPointer(driver, true, centre, centre + step * kSwipeDistance, kSwipeFrames);
+}
+
+void keyCommand(AutomationDriver& driver, const Arguments& args) {
+  expectArgs(args, 1, "key K");
+  platform::Input& input = inputOf(driver);
+  input.feed(InputEvent::keyDown(args[0]));
+  driver.advanceFrames(1);
+  input.feed(InputEvent::keyUp(args[0]));
+}
+
+}  // namespace
+
+void addInputCommands(AutomationDriver& driver) {
+  driver.addCommand("click", [&driver](const Arguments& args) { clickCommand(driver, args); });
+  driver.addCommand("slider", [&driver](const Arguments& args) { sliderCommand(driver, args); });
+  driver.addCommand("text", [&driver](const Arguments& args) { textCommand(driver, args); });
+  driver.addCommand("swipe", [&driver](const Arguments& args) { swipeCommand(driver, args); });
+  driver.addCommand("drag", [&driver](const Arguments& args) { dragCommand(driver, args, false); });
+  driver.addCommand("touch", [&driver](const Arguments& args) { dragCommand(driver, args, true); });
+  driver.addCommand("key", [&driver](const Arguments& args) { keyCommand(driver, args); });
+}
+
+}  // namespace app

@@ -1,0 +1,137 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/ui/ui_rect.h"
+
+namespace platform {
+namespace {
+
+bool catchesPresses(const SceneObject& object) {
+  const auto* button = object.getComponent<Button>();
+  const auto* slider = object.getComponent<Slider>();
+  const auto* image = object.getComponent<Image>();
+  return (button != nullptr && button->isActiveAndEnabled()) ||
+         (slider != nullptr && slider->isActiveAndEnabled()) ||
+         (image != nullptr && image->isActiveAndEnabled() && image->raycastTarget());
+}
+
+// The last object in scene order, within `object`'s subtree, that catches a press at `point`.
+void findTopmost(SceneObject& object, Vec2 point, const Screen& screen, SceneObject*& topmost) {
+  if (!object.activeInHierarchy()) {
+    return;
+  }
+  if (const auto* rect = object.getComponent<UiRect>();
+      rect != nullptr && catchesPresses(object) && rect->screenRect(screen).contains(point)) {
+    topmost = &object;
+  }
+  for (SceneObject* child : object.children()) {
+    findTopmost(*child, point, screen, topmost);
+  }
+}
+
+bool overElement(const Component& element, const Screen& screen, Vec2 point) {
+  const auto* rect = element.object().getComponent<UiRect>();
+  return rect != nullptr && rect->screenRect(screen).contains(point);
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine, const Input& input) : engine_(engine), input_(input) {}
+
+void UiSystem::frameInput() {
+  for (const PointerEvent& event : input_.pointerEvents()) {
+    switch (event.kind) {
+      case PointerEvent::Kind::kPress:
+        press(event.position);
+        break;
+      case PointerEvent::Kind::kMove:
+        move(event.position);
+        break;
+      case PointerEvent::Kind::kRelease:
+        release(event.position);
+        break;
+      case PointerEvent::Kind::kCancel:
+        if (Button* button = pressedButton_.get()) {
+          button->setPressed(false);
+        }
+        pressedButton_.reset();
+        draggedSlider_.reset();
+        break;
+    }
+  }
+}
+
+UiSystem::Target UiSystem::targetAt(Vec2 point) const {
+  SceneObject* topmost = nullptr;
+  for (SceneObject* root : engine_.roots()) {
+    findTopmost(*root, point, input_.screen(), topmost);
+  }
+  for (const SceneObject* node = topmost; node != nullptr; node = node->parent()) {
+    if (auto* button = node->getComponent<Button>();
+        button != nullptr && button->isActiveAndEnabled()) {
+      return {button, nullptr};
+    }
+    if (auto* slider = node->getComponent<Slider>();
+        slider != nullptr && slider->isActiveAndEnabled()) {
+      return {nullptr, slider};
+    }
+  }
+  return {};
+}
+
+void UiSystem::press(Vec2 point) {
+  const Target target = targetAt(point);
+  if (target.button != nullptr && target.button->interactable()) {
+    pressedButton_ = target.button;
+    target.button->setPressed(true);
+  } else if (target.slider != nullptr && target.slider->interactable()) {
+    draggedSlider_ = target.slider;
+    dragTo(*target.slider, point);
+  }
+}
+
+void UiSystem::move(Vec2 point) {
+  if (Button* button = pressedButton_.get()) {
+    button->setPressed(overElement(*button, input_.screen(), point));
+  }
+  if (Slider* slider = draggedSlider_.get()) {
+    dragTo(*slider, point);
+  }
+}
+
+void UiSystem::release(Vec2 point) {
+  if (Slider* slider = draggedSlider_.get()) {
+    dragTo(*slider, point);
+  }
+  draggedSlider_.reset();
+  Button* button = pressedButton_.get();
+  pressedButton_.reset();
+  if (button == nullptr) {
+    return;
+  }
+  button->setPressed(false);
+  if (targetAt(point).button == button) {
+    const Handle clicked = button->handle();
+    if (button->click()) {
+      ++clickCount_;
+      lastClicked_ = clicked;
+    }
+  }
+}
+
+void UiSystem::dragTo(Slider& slider, Vec2 point) const {
+  if (!slider.interactable() || !slider.isActiveAndEnabled()) {
+    return;
+  }
+  const auto* rect = slider.object().getComponent<UiRect>();
+  if (rect == nullptr) {
+    return;
+  }
+  const PixelRect track = rect->screenRect(input_.screen());
+  const float along =
+      track.size.x > 0.0F ? std::clamp((point.x - track.min.x) / track.size.x, 0.0F, 1.0F) : 0.0F;
+  slider.setValue(slider.minValue() + along * (slider.maxValue() - slider.minValue()));
+}
+
+}  // namespace platform

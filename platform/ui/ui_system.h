@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/handle.h"
+#include "platform/input/input.h"
+#include "platform/math.h"
+#include "platform/subsystem.h"
+#include "platform/ui/widgets.h"
+
+namespace platform {
+
+// Routes the primary pointer's presses to the UI. In frameInput it reads the pointer events
+// that Input applied this frame, so it must be added to the engine after Input (it takes the
+// Input in its constructor). The UI does not consume input: the game still reads every press.
+//
+// A press goes to the topmost element under it (the last in scene order) among active
+// Buttons, Sliders and raycast-target Images, then to the nearest Button or Slider on that
+// element or its parents; if that one is interactable it takes the press, otherwise (or when
+// there is none, as on a covering panel) the press does nothing. A pressed button clicks when
+// the press is released over it; a pressed slider follows the pointer along its track until
+// the release.
+class UiSystem : public Subsystem {
+ public:
+  UiSystem(Engine& engine, const Input& input);
+
+  // The button holding the current press, or nullptr.
+  [[nodiscard]] Button* pressedButton() const { return pressedButton_.get(); }
+  // The slider following the current press, or nullptr.
+  [[nodiscard]] Slider* draggedSlider() const { return draggedSlider_.get(); }
+  // Clicks delivered so far, and the button of the latest one (it may be gone since).
+  [[nodiscard]] long long clickCount() const { return clickCount_; }
+  [[nodiscard]] Handle lastClicked() const { return lastClicked_; }
+
+  void frameInput() override;
+
+ private:
+  struct Target {
+    Button* button = nullptr;
+    Slider* slider = nullptr;
+  };
+
+  [[nodiscard]] Target targetAt(Vec2 point) const;
+  void press(Vec2 point);
+  void move(Vec2 point);
+  void release(Vec2 point);
+  void dragTo(Slider& slider, Vec2 point) const;
+
+  Engine& engine_;
+  const Input& input_;
+  Ref<Button> pressedButton_;
+  Ref<Slider> draggedSlider_;
+  long long clickCount_ = 0;
+  Handle lastClicked_;
+};
+
+}  // namespace platform

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/input/input.h"
+
+namespace {
+
+using platform::Input;
+using platform::InputEvent;
+using platform::TouchPhase;
+using platform::Vec2;
+
+// What one physics step saw.
+struct StepView {
+  bool down = false;
+  bool up = false;
+  bool held = false;
+  Vec2 mouse{0.0F};
+  std::size_t touches = 0;
+  std::optional<TouchPhase> firstPhase;
+  Vec2 firstPosition{0.0F};
+};
+
+// What one frame's update saw of the Escape key.
+struct FrameView {
+  bool down = false;
+  bool held = false;
+};
+
+class Probe : public platform::Component {
+ public:
+  Probe(const Input& input, std::vector<StepView>& steps, std::vector<FrameView>& frames)
+      : input_(input), steps_(steps), frames_(frames) {}
+
+  void fixedUpdate() override {
+    StepView view{input_.mouseButtonDown(0), input_.mouseButtonUp(0), input_.mouseButton(0),
+                  input_.mousePosition(),    input_.touchCount(),     std::nullopt};
+    if (input_.touchCount() > 0) {
+      view.firstPhase = input_.touch(0).phase;
+      view.firstPosition = input_.touch(0).position;
+    }
+    steps_.push_back(view);
+  }
+  void update() override { frames_.push_back({input_.keyDown("Escape"), input_.key("Escape")}); }
+
+ private:
+  const Input& input_;
+  std::vector<StepView>& steps_;
+  std::vector<FrameView>& frames_;
+};
+
+// An engine with Input and a probe object.
+struct Rig {
+  Rig() {
+    engine.openScene("t", [this](platform::Engine& e) {
+      e.createObject("probe").addComponent<Probe>(input, steps, frames);
+    });
+  }
+  // Runs one frame of `seconds` and returns the steps it took.
+  std::vector<StepView> frame(float seconds) {
+    steps.clear();
+    engine.tick(seconds);
+    return steps;
+  }
+
+  platform::Engine engine{[] {
+    platform::EngineConfig c;
+    c.echoLog = false;
+    return c;
+  }()};
+  Input& input = engine.addSubsystem<Input>();
+  std::vector<StepView> steps;
+  std::vector<FrameView> frames;
+};
+
+TEST(Input, MouseEdgesAreSeenByExactlyOnePhysicsStep) {
+  Rig rig;
+  rig.input.feed(InputEvent::mouseDown(0, {10, 20}));
+  std::vector<StepView> seen = rig.frame(0.04F);
+  ASSERT_EQ(seen.size(), 2U);
+  EXPECT_TRUE(seen[0].down && seen[0].held);
+  EXPECT_EQ(seen[0].mouse, Vec2(10, 20));
+  EXPECT_FALSE(seen[1].down);
+  EXPECT_TRUE(seen[1].held);
+
+  rig.input.feed(InputEvent::mouseUp(0, {30, 20}));
+  seen = rig.frame(0.04F);
+  ASSERT_EQ(seen.size(), 2U);
+  EXPECT_TRUE(seen[0].up);
+  EXPECT_FALSE(seen[0].held);
+  EXPECT_FALSE(seen[1].up);
+  EXPECT_FALSE(rig.input.mouseButtonDown(1)) << "other buttons are untouched";
+}
+
+TEST(Input, MouseEdgesWaitForTheNextStepWhileTimeStands) {
+  Rig rig;
+  rig.engine.time().setTimeScale(0.0F);
+  rig.input.feed(InputEvent::mouseDown(0, {5, 5}));
+  rig.input.feed(InputEvent::mouseUp(0, {5, 5}));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(rig.frame(1.0F / 60).empty());
+  }
+  EXPECT_TRUE(rig.input.mouseButtonDown(0));
+  EXPECT_TRUE(rig.input.mouseButtonUp(0));
+
+  rig.engine.time().setTimeScale(1.0F);
+  const std::vector<StepView> seen = rig.frame(0.04F);
+  ASSERT_EQ(seen.size(), 2U);
+  EXPECT_TRUE(seen[0].down && seen[0].up) << "a press and release in one frame are both seen";
+  EXPECT_FALSE(seen[0].held);
+  EXPECT_FALSE(seen[1].down || seen[1].up);
+}
+
+TEST(Input, AStepSeesAPressWhereItHappenedAndLaterMovesAfterIt) {
+  Rig rig;
+  rig.input.feed(InputEvent::mouseDown(0, {100, 100}));
+  EXPECT_TRUE(rig.frame(0.01F).empty());
+  rig.input.feed(InputEvent::mouseMotion({150, 100}));
+  std::vector<StepView> seen = rig.frame(0.02F);
+  ASSERT_EQ(seen.size(), 1U);
+  EXPECT_TRUE(seen[0].down);
+  EXPECT_EQ(seen[0].mouse, Vec2(100, 100));
+  seen = rig.frame(0.02F);
+  ASSERT_EQ(seen.size(), 1U);
+  EXPECT_EQ(seen[0].mouse, Vec2(150, 100));
+}
+
+TEST(Input, TheFirstFingerDrivesTheMouse) {
+  Rig rig;
+  rig.input.feed(InputEvent::fingerDown(7, {10, 10}));
+  std::vector<StepView> seen = rig.frame(0.02F);
+  ASSERT_EQ(seen.size(), 1U);
+  EXPECT_TRUE(seen[0].down && seen[0].held);
+  EXPECT_EQ(seen[0].mouse, Vec2(10, 10));
+
+  rig.input.feed(InputEvent::fingerDown(8, {500, 500}));
+  rig.input.feed(InputEvent::fingerMotion(8, {600, 600}));
+  rig.input.feed(InputEvent::fingerMotion(7, {40, 10}));
+  seen = rig.frame(0.02F);
+  ASSERT_EQ(seen.size(), 1U);
+  EXPECT_FALSE(seen[0].down) << "a second finger is not a mouse press";
+  EXPECT_EQ(seen[0].mouse, Vec2(40, 10));
+  EXPECT_EQ(seen[0].touches, 2U);
+
+  rig.input.feed(InputEvent::fingerUp(7, {40, 10}));
+  seen = rig.frame(0.02F);
+  ASSERT_EQ(seen.size(), 1U);
+  EXPECT_TRUE(seen[0].up);
+  EXPECT_FALSE(seen[0].held);
+  EXPECT_FALSE(rig.input.mouseButton(0)) << "the second finger does not take over the mouse";
+  EXPECT_EQ(rig.input.touchCount(), 1U);
+}
+
+TEST(Input, TouchPhasesAdvanceOncePerPhysicsStep) {
+  using Phases = std::vector<std::optional<TouchPhase>>;
+  struct Frame {
+    std::vector<InputEvent> events;
+    float seconds;
+    Phases phases;  // touch 0's phase in each step; nullopt: no touch
+  };
+  struct Case {
+    const char* name;
+    std::vector<Frame> frames;
+  };
+  const auto down = InputEvent::fingerDown(3, {10, 10});
+  const auto move = InputEvent::fingerMotion(3, {20, 10});
+  const auto up = InputEvent::fingerUp(3, {20, 10});
+  const std::vector<Case> cases{
+      {"press, hold, move, lift",
+       {{{down}, 0.04F, {TouchPhase::kBegan, TouchPhase::kStationary}},
+        {{move}, 0.04F, {TouchPhase::kMoved, TouchPhase::kStationary}},
+        {{up}, 0.04F, {TouchPhase::kEnded, std::nullopt}}}},
+      {"press and lift within one frame",
+       {{{down, up}, 0.04F, {TouchPhase::kBegan, TouchPhase::kEnded}},
+        {{}, 0.02F, {std::nullopt}}}},
+      {"a move before any step saw the press",
+       {{{down}, 0.01F, {}}, {{move}, 0.04F, {TouchPhase::kBegan, TouchPhase::kMoved}}}},
+      {"focus lost cancels",
+       {{{down}, 0.02F, {TouchPhase::kBegan}},
+        {{InputEvent::focusLost()}, 0.04F, {TouchPhase::kCanceled, std::nullopt}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    for (const Frame& f : c.frames) {
+      for (const InputEvent& event : f.events) {
+        rig.input.feed(event);
+      }
+      Phases phases;
+      for (const StepView& step : rig.frame(f.seconds)) {
+        phases.push_back(step.firstPhase);
+      }
+      EXPECT_EQ(phases, f.phases);
+    }
+  }
+}
+
+TEST(Input, KeyDownHoldsForTheFrameTheKeyWentDown) {
+  Rig rig;
+  rig.input.feed(InputEvent::keyDown("Escape"));
+  rig.engine.tick(1.0F / 60);
+  rig.engine.tick(1.0F / 60);
+  rig.input.feed(InputEvent::keyDown("Escape"));  // a repeat while held
+  rig.engine.tick(1.0F / 60);
+  rig.input.feed(InputEvent::keyUp("Escape"));
+  rig.engine.tick(1.0F / 60);
+  ASSERT_EQ(rig.frames.size(), 4U);
+  EXPECT_TRUE(rig.frames[0].down && rig.frames[0].held);
+  EXPECT_TRUE(!rig.frames[1].down && rig.frames[1].held);
+  EXPECT_TRUE(!rig.frames[2].down && rig.frames[2].held);
+  EXPECT_TRUE(!rig.frames[3].down && !rig.frames[3].held);
+  EXPECT_FALSE(rig.input.key("Space"));
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+
+using platform::Button;
+using platform::Engine;
+using platform::InputEvent;
+using platform::Panel;
+using platform::SceneObject;
+using platform::Slider;
+using platform::UiRect;
+using platform::Vec2;
+
+// An engine with Input and the UI system; the scene comes from each test.
+struct Rig {
+  explicit Rig(const std::function<void(Engine&)>& build) { engine.openScene("t", build); }
+
+  // A press and release at `point` (screen pixels), a frame each.
+  void tap(Vec2 point) {
+    input.feed(InputEvent::mouseDown(0, point));
+    engine.tick(1.0F / 60);
+    input.feed(InputEvent::mouseUp(0, point));
+    engine.tick(1.0F / 60);
+  }
+
+  Engine engine{[] {
+    platform::EngineConfig c;
+    c.echoLog = false;
+    return c;
+  }()};
+  platform::Input& input = engine.addSubsystem<platform::Input>();
+  platform::UiSystem& ui = engine.addSubsystem<platform::UiSystem>(engine, input);
+};
+
+// A 200 x 100 button at the centre of the canvas (or of its parent) that counts its clicks.
+Button& countingButton(Engine& e, const char* name, int& clicks, SceneObject* parent = nullptr) {
+  SceneObject& object = e.createObject(name, parent);
+  object.addComponent<UiRect>(Vec2(200, 100));
+  auto& button = object.addComponent<Button>();
+  button.addOnClick([&clicks] { ++clicks; });
+  return button;
+}
+
+const Vec2 kCentre(540, 960);
+
+TEST(Slider, ClampsToItsRangeAndNotifiesOnlyOnChange) {
+  struct Step {
+    std::function<void(Slider&)> act;
+    float value;
+    int notifications;  // total so far
+  };
+  Slider slider;
+  slider.setRange(0, 10);
+  int notifications = 0;
+  float notified = -1;
+  slider.addOnValueChanged([&](float v) {
+    ++notifications;
+    notified = v;
+  });
+  const std::vector<Step> steps{
+      {[](Slider& s) { s.setValue(5); }, 5, 1},
+      {[](Slider& s) { s.setValue(5); }, 5, 1},
+      {[](Slider& s) { s.setValue(20); }, 10, 2},
+      {[](Slider& s) { s.setValue(30); }, 10, 2},
+      {[](Slider& s) { s.setValue(-3); }, 0, 3},
+      {[](Slider& s) { s.setValueWithoutNotify(4); }, 4, 3},
+      {[](Slider& s) { s.setRange(0, 2); }, 2, 4},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    steps[i].act(slider);
+    EXPECT_EQ(slider.value(), steps[i].value);
+    EXPECT_EQ(notifications, steps[i].notifications);
+  }
+  EXPECT_EQ(notified, 2.0F);
+}
+
+TEST(Button, HiddenOrNonInteractableButtonsNeverClick) {
+  struct Case {
+    const char* name;
+    std::function<void(Button&)> setup;
+    int clicks;
+  };
+  const std::vector<Case> cases{
+      {"plain", [](Button&) {}, 1},
+      {"not interactable", [](Button& b) { b.setInteractable(false); }, 0},
+      {"object hidden", [](Button& b) { b.object().setActive(false); }, 0},
+      {"parent hidden", [](Button& b) { b.object().parent()->setActive(false); }, 0},
+      {"component disabled", [](Button& b) { b.setEnabled(false); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int clicks = 0;
+    Button* button = nullptr;
+    Rig rig([&](Engine& e) {
+      button = &countingButton(e, "button", clicks, &e.createObject("parent"));
+    });
+    c.setup(*button);
+    rig.tap(kCentre);
+    EXPECT_EQ(clicks, c.clicks) << "tapped";
+    clicks = 0;
+    EXPECT_EQ(button->click(), c.clicks == 1);
+    EXPECT_EQ(clicks, c.clicks) << "click()";
+  }
+}
+
+TEST(UiSystem, ATopmostRaycastTargetBlocksTheButtonBeneath) {
+  struct Case {
+    const char* name;
+    bool panelAbove;     // the panel comes after the button in scene order
+    bool panelIsChild;   // the panel is the button's own child
+    bool raycastTarget;  // the panel stops presses
+    int clicks;
+  };
+  const std::vector<Case> cases{
+      {"covering panel", true, false, true, 0},
+      {"covering panel that lets presses through", true, false, false, 1},
+      {"panel beneath the button", false, false, true, 1},
+      {"the button's own child", true, true, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int clicks = 0;
+    Rig rig([&](Engine& e) {
+      const auto addPanel = [&](SceneObject* parent) {
+        SceneObject& panel = e.createObject("panel", parent);
+        panel.addComponent<UiRect>(Vec2(1080, 1920));
+        panel.addComponent<Panel>().setRaycastTarget(c.raycastTarget);
+      };
+      if (!c.panelAbove) {
+        addPanel(nullptr);
+      }
+      Button& button = countingButton(e, "button", clicks);
+      if (c.panelAbove) {
+        addPanel(c.panelIsChild ? &button.object() : nullptr);
+      }
+    });
+    rig.tap(kCentre);
+    EXPECT_EQ(clicks, c.clicks);
+  }
+}
+
+TEST(UiSystem, APressReleasedAwayFromTheButtonDoesNotClick) {
+  int clicks = 0;
+  Button* button = nullptr;
+  Rig rig([&](Engine& e) { button = &countingButton(e, "button", clicks); });
+  rig.input.feed(InputEvent::mouseDown(0, kCentre));
+  rig.engine.tick(1.0F / 60);
+  EXPECT_TRUE(button->pressed());
+  rig.input.feed(InputEvent::mouseMotion({900, 960}));
+  rig.engine.tick(1.0F / 60);
+  EXPECT_FALSE(button->pressed()) << "shown pressed only while the pointer is over it";
+  rig.input.feed(InputEvent::mouseUp(0, {900, 960}));
+  rig.engine.tick(1.0F / 60);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(rig.ui.pressedButton(), nullptr);
+}
+
+TEST(UiSystem, APressedSliderFollowsThePointerAlongItsTrack) {
+  Slider* slider = nullptr;
+  std::vector<float> changes;
+  Rig rig([&](Engine& e) {
+    SceneObject& object = e.createObject("slider");
+    object.addComponent<UiRect>(Vec2(800, 60));  // x from 140 to 940
+    slider = &object.addComponent<Slider>();
+    slider->setRange(0, 100);
+    slider->addOnValueChanged([&](float v) { changes.push_back(v); });
+  });
+  rig.input.feed(InputEvent::mouseDown(0, {340, 960}));
+  rig.input.feed(InputEvent::mouseMotion({740, 2000}));
+  rig.input.feed(InputEvent::mouseMotion({1070, 2000}));
+  rig.input.feed(InputEvent::mouseUp(0, {1070, 2000}));
+  rig.input.feed(InputEvent::mouseMotion({140, 960}));
+  rig.engine.tick(1.0F / 60);
+  EXPECT_EQ(changes, (std::vector<float>{25, 75, 100}));
+  EXPECT_EQ(rig.ui.draggedSlider(), nullptr);
+}
+
+TEST(UiRect, ElementsScaleWithTheScreenAndStayCentred) {
+  struct Case {
+    int width;
+    int height;
+    float scale;
+  };
+  const std::vector<Case> cases{{1080, 1920, 1.0F}, {720, 1280, 2.0F / 3}, {1920, 1080, 0.5625F}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    int clicks = 0;
+    UiRect* centred = nullptr;
+    UiRect* corner = nullptr;
+    Rig rig([&](Engine& e) {
+      Button& button = countingButton(e, "button", clicks);
+      centred = button.object().getComponent<UiRect>();
+      SceneObject& badge = e.createObject("badge", &button.object());
+      corner = &badge.addComponent<UiRect>(Vec2(20, 20), Vec2(1, 1), Vec2(0, 0));
+      corner->setPivot({1, 1});
+    });
+    rig.input.screen().setSize(c.width, c.height);
+    const platform::PixelRect rect = centred->screenRect(rig.input.screen());
+    EXPECT_FLOAT_EQ(rect.centre().x, static_cast<float>(c.width) / 2);
+    EXPECT_FLOAT_EQ(rect.centre().y, static_cast<float>(c.height) / 2);
+    EXPECT_FLOAT_EQ(rect.size.x, 200 * c.scale);
+    EXPECT_FLOAT_EQ(rect.size.y, 100 * c.scale);
+    const platform::PixelRect badge = corner->screenRect(rig.input.screen());
+    EXPECT_FLOAT_EQ(badge.max().x, rect.max().x) << "anchored at its parent's top right";
+    EXPECT_FLOAT_EQ(badge.max().y, rect.max().y);
+    rig.tap(rig.input.screen().centre());
+    EXPECT_EQ(clicks, 1);
+  }
+}
+
+}  // namespace
