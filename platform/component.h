@@ -23,6 +23,7 @@ class SceneObject;
 //  - onTriggerEnter / onCollisionEnter: a trigger entered / a solid contact begun, with the
 //    other collider; delivered while the object is active, even when the component is
 //    disabled, as engines usually do;
+//  - onApplicationFocus: the application's window lost (false) or regained (true) focus;
 //  - onApplicationQuit: once when the application quits.
 class Component : public Trackable {
  public:
@@ -62,6 +63,7 @@ class Component : public Trackable {
   virtual void lateUpdate() {}
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onCollisionEnter(Collider& /*other*/) {}
+  virtual void onApplicationFocus(bool /*hasFocus*/) {}
   virtual void onApplicationQuit() {}
 
  private:

@@ -322,6 +322,22 @@ void Engine::replaceScene(std::string_view name, const SceneBuilder& builder) {
   runQueuedStarts();
 }
 
+void Engine::setFocus(bool hasFocus) {
+  if (hasFocus_ == hasFocus) {
+    return;
+  }
+  hasFocus_ = hasFocus;
+  snapshotComponents();
+  for (Component* component : snapshot_) {
+    if (component->object().activeInHierarchy()) {
+      component->onApplicationFocus(hasFocus);
+    }
+  }
+  if (!hasFocus) {
+    prefs_->save();
+  }
+}
+
 void Engine::shutdown() {
   if (shutDown_) {
     return;

@@ -119,6 +119,10 @@ class Engine {
   [[nodiscard]] bool quitRequested() const { return quitRequested_; }
   // Runs every component's quit hook once and saves the store.
   void shutdown();
+  // Tells the components of active objects that the application lost or regained focus;
+  // losing it also saves the store, as the game may not come back.
+  void setFocus(bool hasFocus);
+  [[nodiscard]] bool hasFocus() const { return hasFocus_; }
 
   // Called by objects and components.
   void onComponentAttached(Component& component);
@@ -170,6 +174,7 @@ class Engine {
   bool inFrame_ = false;
   bool quitRequested_ = false;
   bool shutDown_ = false;
+  bool hasFocus_ = true;
   int sleepTimeout_ = 0;
 };
 

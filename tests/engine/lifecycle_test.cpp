@@ -105,6 +105,17 @@ TEST(Lifecycle, DestroyingWaitsForTheEndOfTheFrameAndRefsNoticeIt) {
   EXPECT_EQ(engine.objectCount(), 0U);
 }
 
+TEST(Lifecycle, FocusChangesReachActiveObjectsOncePerChange) {
+  Engine engine(quiet());
+  std::vector<std::string> events;
+  engine.openScene("test", [&](Engine& e) { e.createObject("a").addComponent<Recorder>(events, "a"); });
+  events.clear();
+  engine.setFocus(false);
+  engine.setFocus(false);
+  engine.setFocus(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"a.blur", "a.focus"}));
+}
+
 TEST(Lifecycle, QuitHooksRunOnceForActiveObjects) {
   Engine engine(quiet());
   std::vector<std::string> events;

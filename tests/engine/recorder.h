@@ -20,6 +20,7 @@ class Recorder : public platform::Component {
   void update() override { note("update"); }
   void lateUpdate() override { note("late"); }
   void onApplicationQuit() override { note("quit"); }
+  void onApplicationFocus(bool hasFocus) override { note(hasFocus ? "focus" : "blur"); }
 
   void note(const std::string& what) { events_->push_back(label_ + "." + what); }
 
