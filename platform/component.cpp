@@ -52,7 +52,10 @@ bool Component::callOperation(std::string_view name) {
 }
 
 void Component::startRoutine(Routine routine) {
-  engine().scheduler().addRoutine(*this, std::move(routine));
+  // Between frames the clock already names the coming frame, which should resume it.
+  Engine& e = engine();
+  const long long frame = e.inFrame() ? e.time().frameCount() : e.time().frameCount() - 1;
+  e.scheduler().addRoutine(*this, std::move(routine), frame);
 }
 
 const OperationTable& Component::operations() const {

@@ -47,7 +47,8 @@ class Component : public Trackable {
   [[nodiscard]] bool isInvoking() const;
   // Runs the operation `name` now; false (and a log line) when there is none.
   bool callOperation(std::string_view name);
-  // Starts a waiting routine owned by this component; it runs to its first wait now.
+  // Starts a waiting routine owned by this component; it runs to its first wait now and
+  // resumes once per frame from the next frame on.
   void startRoutine(Routine routine);
 
   // The class's named operations; components with operations override this.

@@ -193,7 +193,7 @@ void Engine::tick(float frameSeconds) {
 
   // 4. Delayed calls that are due, then waiting routines.
   scheduler_.runDue(clock_.time());
-  scheduler_.resumeRoutines();
+  scheduler_.resumeRoutines(clock_.frameCount());
 
   // 5. Animation.
   for (auto& service : subsystems_) {

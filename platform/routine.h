@@ -7,8 +7,8 @@
 namespace platform {
 
 // A waiting routine: a C++20 coroutine that runs to its first `co_await nextFrame()` when
-// it is created, then resumes once per frame (Component::startRoutine hands it to the
-// engine) until it returns. Destroying the owning component destroys the routine.
+// it is created, then resumes once per frame from the next frame on (Component::startRoutine hands
+// it to the engine) until it returns. Destroying the owning component destroys the routine.
 class Routine {
  public:
   struct promise_type {

@@ -53,17 +53,17 @@ void Scheduler::runDue(double now) {
   dueBuffer_.clear();
 }
 
-void Scheduler::addRoutine(Component& owner, Routine routine) {
+void Scheduler::addRoutine(Component& owner, Routine routine, long long frame) {
   if (!routine.done()) {
-    routines_.push_back(RoutineEntry{owner.handle(), std::move(routine)});
+    routines_.push_back(RoutineEntry{owner.handle(), std::move(routine), frame});
   }
 }
 
-void Scheduler::resumeRoutines() {
+void Scheduler::resumeRoutines(long long frame) {
   // Index loop: a routine may start another one, which then first runs next frame.
   const std::size_t count = routines_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (Trackable::resolve(routines_[i].owner) != nullptr) {
+    if (routines_[i].startFrame < frame && Trackable::resolve(routines_[i].owner) != nullptr) {
       Routine routine = std::move(routines_[i].routine);
       routine.resume();
       routines_[i].routine = std::move(routine);

@@ -26,9 +26,12 @@ class Scheduler {
   // this runs wait for the next frame, even with no delay.
   void runDue(double now);
 
-  void addRoutine(Component& owner, Routine routine);
-  // Resumes each routine once; finished routines and those of destroyed owners go.
-  void resumeRoutines();
+  // Adds a routine started (and run to its first wait) during frame `frame`.
+  void addRoutine(Component& owner, Routine routine, long long frame);
+  // Resumes once each routine started before frame `frame`, so a routine first resumes on
+  // the frame after the one that started it; finished routines and those of destroyed
+  // owners go.
+  void resumeRoutines(long long frame);
   // Drops the calls and routines of `owner` (it is being destroyed).
   void forget(const Component& owner);
 
@@ -46,6 +49,7 @@ class Scheduler {
   struct RoutineEntry {
     Handle owner;
     Routine routine;
+    long long startFrame;
   };
 
   std::vector<Call> calls_;

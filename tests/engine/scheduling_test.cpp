@@ -17,6 +17,14 @@ class Timer : public platform::Component {
     rings.push_back(-1);
     cancelInvoke();
   }
+  void begin() {
+    startRoutine([](std::vector<long long>& rings, platform::Engine& e) -> platform::Routine {
+      for (;;) {
+        rings.push_back(e.time().frameCount());
+        co_await platform::nextFrame();
+      }
+    }(rings, engine()));
+  }
   void chain() {
     rings.push_back(engine().time().frameCount());
     invoke("ring", 0.0F);
@@ -25,7 +33,8 @@ class Timer : public platform::Component {
     static const auto table =
         platform::operationsOf<Timer>({{"ring", &Timer::ring},
                                        {"ringAndCancel", &Timer::ringAndCancel},
-                                       {"chain", &Timer::chain}});
+                                       {"chain", &Timer::chain},
+                                       {"begin", &Timer::begin}});
     return table;
   }
   std::vector<long long> rings;
@@ -136,6 +145,12 @@ TEST_F(SchedulingTest, RoutinesResumeOncePerFrameUntilTheyReturn) {
   frames(5);
   EXPECT_EQ(steps, 3);
   EXPECT_EQ(engine.scheduler().routineCount(), 0U);
+}
+
+TEST_F(SchedulingTest, ARoutineStartedInAFrameFirstResumesOnTheNextFrame) {
+  timer->invoke("begin", 0.0F);
+  frames(3);
+  EXPECT_EQ(timer->rings, (std::vector<long long>{0, 1, 2}));
 }
 
 TEST_F(SchedulingTest, MainThreadQueueRunsPostedWorkAtTheNextFrame) {
