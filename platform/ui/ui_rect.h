@@ -46,7 +46,9 @@ struct CanvasFit {
 
 // The rectangle of a UI element, in reference pixels relative to its parent's rectangle (the
 // nearest parent object with a UiRect, or else the whole reference canvas). The element's
-// pivot sits at the parent's anchor point plus the offset.
+// pivot sits at the parent's anchor point plus the offset plus the object's local x and y;
+// the object's local scale (x, y) scales the element about its pivot, and its children with
+// it.
 class UiRect : public Component {
  public:
   UiRect() = default;
@@ -75,6 +77,12 @@ class UiRect : public Component {
   [[nodiscard]] std::string_view typeName() const override { return "UiRect"; }
 
  private:
+  struct Placement {
+    PixelRect rect;
+    Vec2 scale;  // accumulated from the parents' and the object's local scale
+  };
+  [[nodiscard]] Placement placement() const;
+
   Vec2 anchor_{0.5F, 0.5F};
   Vec2 pivot_{0.5F, 0.5F};
   Vec2 size_{100.0F, 100.0F};
