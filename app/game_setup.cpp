@@ -1,8 +1,11 @@
 #include "app/game_setup.h"
 
+#include "platform/anim/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/mixer_audio_backend.h"
+#include "platform/graphics/particle_simulation.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scene_list.h"
@@ -17,10 +20,13 @@ platform::EngineConfig engineConfig(const AppOptions& options) {
   return config;
 }
 
-void startGame(platform::Engine& engine, Presentation presentation) {
+void addServices(platform::Engine& engine, Presentation presentation) {
   // Input first: the UI reads this frame's pointer events in the same input step.
   auto& input = engine.addSubsystem<platform::Input>();
   engine.addSubsystem<platform::UiSystem>(engine, input);
+  engine.addSubsystem<platform::PhysicsWorld>();
+  engine.addSubsystem<platform::AnimationSystem>();
+  engine.addSubsystem<platform::ParticleSimulation>();
   if (presentation == Presentation::kWindow) {
     engine.addSubsystem<platform::AudioSystem>(
         engine, std::make_unique<platform::MixerAudioBackend>(engine.log()));
@@ -30,6 +36,10 @@ void startGame(platform::Engine& engine, Presentation presentation) {
   engine.addSubsystem<platform::SystemServices>(engine);
 
   scenes::registerScenes(engine.scenes());
+}
+
+void startGame(platform::Engine& engine, Presentation presentation) {
+  addServices(engine, presentation);
   engine.openScene(scenes::kStartupScene);
 }
 

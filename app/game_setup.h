@@ -10,8 +10,9 @@ enum class Presentation { kHeadless, kWindow };
 
 // The engine settings the options ask for (seed, store location).
 platform::EngineConfig engineConfig(const AppOptions& options);
-// Adds the engine's services in frame order, registers the game's scenes and opens the
-// startup scene.
+// Adds the engine's services in frame order and registers the game's scenes.
+void addServices(platform::Engine& engine, Presentation presentation);
+// Adds the services and opens the startup scene.
 void startGame(platform::Engine& engine, Presentation presentation);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/automation_driver.h"
 #include "app/game_setup.h"
+#include "app/game_state.h"
 #include "app/input_commands.h"
 
 namespace app {
@@ -18,6 +19,7 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
   startGame(engine, Presentation::kHeadless);
   AutomationDriver driver(engine, options.frameMs, out);
   addInputCommands(driver);
+  addGameState(driver);
   const int code = driver.run(script, err);
   engine.shutdown();
   return code;

@@ -2,12 +2,13 @@
 
 #include <string_view>
 
+#include "core/scene_names.h"
 #include "platform/scene_catalog.h"
 
 namespace scenes {
 
 // The scene the application opens on.
-inline constexpr std::string_view kStartupScene = "Loading";
+inline constexpr std::string_view kStartupScene = scene_names::kLoading;
 
 // Registers every scene of the game by name.
 void registerScenes(platform::SceneCatalog& catalog);

@@ -1,0 +1,44 @@
+#include "app/game_state.h"
+
+#include "core/simple_car_control.h"
+#include "core/toplu_scr.h"
+
+namespace app {
+namespace {
+
+// The panels a player can see, reported by name when open.
+constexpr const char* kPanels[] = {"anaMenu", "geciciPanel", "oyuniciMenu", "oyuniciAyar"};
+
+}  // namespace
+
+void addGameState(AutomationDriver& driver) {
+  platform::Engine& engine = driver.engine();
+  driver.addStateField("speed", [] { return floatForJson(SimpleCarControl::RO_speed); });
+  driver.addStateField("speedStep", [] { return floatForJson(SimpleCarControl::hiz); });
+  driver.addStateField("distance", [] { return SimpleCarControl::m; });
+  driver.addStateField("scoring", [] { return TopluScr::oyunBasladi; });
+  driver.addStateField("score", [&engine]() -> nlohmann::ordered_json {
+    const auto* run = engine.findComponent<TopluScr>();
+    return run != nullptr ? nlohmann::ordered_json(floatForJson(run->scr)) : nullptr;
+  });
+  driver.addStateField("car", [&engine]() -> nlohmann::ordered_json {
+    const platform::SceneObject* car = engine.findObject("car");
+    if (car == nullptr) {
+      return nullptr;
+    }
+    const platform::Vec3 at = car->position();
+    return {floatForJson(at.x), floatForJson(at.y), floatForJson(at.z)};
+  });
+  driver.addStateField("panels", [&engine] {
+    nlohmann::ordered_json open = nlohmann::ordered_json::array();
+    for (const char* name : kPanels) {
+      const platform::SceneObject* panel = engine.findObject(name);
+      if (panel != nullptr && panel->activeInHierarchy()) {
+        open.push_back(name);
+      }
+    }
+    return open;
+  });
+}
+
+}  // namespace app

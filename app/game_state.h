@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/automation_driver.h"
+
+namespace app {
+
+// Adds the run's figures to the driver's `state` answer: speed, speed step, distance, score,
+// car position and the open panels.
+void addGameState(AutomationDriver& driver);
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#include "core/simple_car_control.h"
+
+#include "core/number_format.h"
+#include "core/speed_table.h"
+#include "platform/engine.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+// World units per display kilometre, as a factor.
+constexpr float kKilometresPerUnit = 0.01F;
+// The speed label shows ten times the velocity magnitude.
+constexpr float kSpeedLabelScale = 10.0F;
+}  // namespace
+
+void SimpleCarControl::start() {
+  bas = object().position().z;
+  rbT = object().getComponent<platform::RigidBody>();
+}
+
+void SimpleCarControl::fixedUpdate() {
+  RO_speed = glm::length(rbT->velocity());
+  hiztxt->setText(numbers::truncated(RO_speed * kSpeedLabelScale) + " Km/h");
+  Accelerate();
+  UpdateWheelPoses();
+  guncelle();
+}
+
+void SimpleCarControl::Accelerate() {
+  arkatekerSag->setMotorTorque(hiz * motorForce);
+  arkatekerSol->setMotorTorque(hiz * motorForce);
+}
+
+void SimpleCarControl::UpdateWheelPoses() {
+  UpdateWheelPose(*ontekerSol, *ontekerSolob);
+  UpdateWheelPose(*arkatekerSol, *arkatekerSolob);
+  UpdateWheelPose(*ontekerSag, *ontekerSagob);
+  UpdateWheelPose(*arkatekerSag, *arkatekerSagob);
+}
+
+void SimpleCarControl::UpdateWheelPose(const platform::WheelCollider& collider,
+                                       platform::SceneObject& model) {
+  platform::Vec3 position{0.0F};
+  platform::Quat rotation{1.0F, 0.0F, 0.0F, 0.0F};
+  collider.getWorldPose(position, rotation);
+  model.setPosition(position);
+  model.setRotation(rotation);
+}
+
+void SimpleCarControl::guncelle() {
+  mesafe = (object().position().z - bas) * kKilometresPerUnit;
+  const double rounded = numbers::roundToTenths(static_cast<double>(mesafe));
+  mesafetxt->setText(numbers::general(rounded) + " Km");
+  m = rounded;
+  hizimiz->setText(numbers::general(static_cast<double>(hiz)) + "v");
+  hiz = speed_table::speedStepFor(mesafe, hiz);
+}

@@ -1,0 +1,276 @@
+#include "core/toplu_scr.h"
+
+#include <string>
+
+#include "core/number_format.h"
+#include "core/saved_keys.h"
+#include "core/scene_names.h"
+#include "core/simple_car_control.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/engine.h"
+#include "platform/graphics/particle_system.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+
+constexpr float kScorePerStep = 0.04F;
+const platform::Vec3 kJumpPush{0.0F, 0.85F, 0.32F};
+constexpr float kStartingSpeedStep = 11.0F;
+
+platform::AudioSource* sourceOf(platform::SceneObject* object) {
+  return object->getComponent<platform::AudioSource>();
+}
+
+platform::Animator* animatorOf(platform::SceneObject* object) {
+  return object->getComponent<platform::Animator>();
+}
+
+}  // namespace
+
+void TopluScr::awake() {
+  mpOne = sourceOf(mp1);
+  mpTwo = sourceOf(mp2);
+  mpThree = sourceOf(mp3);
+  oyunBasladi = false;
+  anaMenu->setActive(true);
+  oyuniciMenu->setActive(false);
+  engine().setSleepTimeout(-1);
+
+  platform::PreferenceStore& prefs = engine().prefs();
+  if (prefs.hasKey(keys::kFirstRunDue) && prefs.getInt(keys::kFirstRunDue) == 0) {
+    geciciPanel->setActive(false);
+    animatorOf(kamera)->setEnabled(true);
+    return;
+  }
+  if (!prefs.hasKey(keys::kFirstRunDue)) {
+    geciciPanel->setActive(true);
+    prefs.setInt(keys::kFirstRunDue, 1);
+  } else {
+    prefs.setInt(keys::kFirstRunDue, 1);
+    geciciPanel->setActive(true);
+  }
+  w1();
+}
+
+void TopluScr::start() {
+  mpOne->setClip(music1);
+  mpOne->setLoop(true);
+  mpOne->play();
+  startColour = *platform::parseHtmlColour("#8C0600");
+  endColour = *platform::parseHtmlColour("#001FFF");
+  ps1 = pt1->getComponent<platform::ParticleSystem>();
+  ps2 = pt2->getComponent<platform::ParticleSystem>();
+  animatorOf(kamera)->play("cameradonanim");
+  SimpleCarControl::hiz = 0.0F;
+  rb = car->getComponent<platform::RigidBody>();
+  if (engine().prefs().getInt(keys::kStartRunAtOnce) == 1) {
+    tapToplay();
+  }
+}
+
+void TopluScr::tapToplay() {
+  mpOne->setMute(true);
+  mpTwo->playOneShot(mars);
+
+  platform::PreferenceStore& prefs = engine().prefs();
+  prefs.setInt(keys::kVideoContinueUsed, 0);
+  prefs.setInt(keys::kStartRunAtOnce, 0);
+  // The longer opening times were applied when the scene was created: one run each.
+  if (prefs.getInt(keys::kLongRightOpening) == 1) {
+    prefs.setInt(keys::kLongRightOpening, 0);
+  }
+  if (prefs.getInt(keys::kLongLeftOpening) == 1) {
+    prefs.setInt(keys::kLongLeftOpening, 0);
+  }
+
+  invoke("scrSay", 1.2F);
+  anaMenu->setActive(false);
+  oyuniciMenu->setActive(true);
+  animatorOf(oyuniciMenu->child(0))->play("ustKayanim");
+
+  if (prefs.getInt(keys::kFirstRunDue) == 1) {
+    geciciEngel->setActive(true);
+  }
+
+  anamenucpp->setText(std::to_string(prefs.getInt(keys::kCups)));
+  oyunicirp->setText(std::to_string(prefs.getInt(keys::kRepairKits)));
+  oyuniciCp->setText(std::to_string(prefs.getInt(keys::kCups)));
+
+  tapPlaybtn->setActive(false);
+  pt1->setActive(true);
+  pt2->setActive(true);
+  geciciPanel->child(5)->setActive(true);
+
+  invoke("aracIlerle", 1.0F);
+  invoke("motorSound", 1.4F);
+}
+
+void TopluScr::aracIlerle() {
+  mpOne->setClip(music2);
+  mpOne->setMute(false);
+  mpOne->play();
+  SimpleCarControl::hiz = kStartingSpeedStep;
+  invoke("cameraTakip", 1.6F);
+}
+
+void TopluScr::scrSay() { oyunBasladi = true; }
+
+void TopluScr::motorSound() {
+  mpThree->setClip(motor);
+  mpThree->setLoop(true);
+  mpThree->play();
+}
+
+void TopluScr::cameraTakip() { animatorOf(kamera)->setEnabled(false); }
+
+void TopluScr::fixedUpdate() {
+  if (oyunBasladi) {
+    scr += kScorePerStep;
+    score->setText(numbers::truncated(scr));
+  }
+  if (durum || durum2) {
+    rb->addForce(kJumpPush, platform::ForceMode::kVelocityChange);
+  }
+}
+
+void TopluScr::update() {
+  // Escape pauses a run, as the pause button does.
+  const platform::Input* input = engine().subsystem<platform::Input>();
+  if (input != nullptr && input->keyDown("Escape") && runOnScreen()) {
+    oyunPause();
+  }
+}
+
+void TopluScr::onApplicationFocus(bool hasFocus) {
+  // A game sent to the background comes back paused, as players expect on a phone.
+  if (!hasFocus && runOnScreen()) {
+    oyunPause();
+  }
+}
+
+bool TopluScr::runOnScreen() const {
+  return oyuniciMenu->activeInHierarchy() && pauseBtn->activeInHierarchy();
+}
+
+void TopluScr::carJumping() {
+  ps1->setStartColour(startColour, endColour);
+  ps2->setStartColour(startColour, endColour);
+  invoke("colorBack", 4.0F);
+  durum = true;
+  invoke("masBack", 0.2F);
+}
+
+void TopluScr::masBack() {
+  durum = false;
+  invoke("yavaslat", 2.6F);
+}
+
+void TopluScr::yavaslat() {
+  durum2 = true;
+  invoke("yavaslatBack", 0.15F);
+}
+
+void TopluScr::yavaslatBack() { durum2 = false; }
+
+void TopluScr::colorBack() {
+  ps1->setStartColour(platform::Colour::white(), platform::Colour::black());
+  ps2->setStartColour(platform::Colour::white(), platform::Colour::black());
+}
+
+void TopluScr::oyunPause() {
+  if (const auto* audio = engine().subsystem<platform::AudioSystem>()) {
+    oyuniciPlay->setValue(audio->listenerVolume());
+  }
+  mpOne->setMute(true);
+  mpThree->setMute(true);
+  pauseBtn->setActive(false);
+  oyuniciAyar->setActive(true);
+  engine().time().setTimeScale(0.0F);
+}
+
+void TopluScr::oyunResume() {
+  mpOne->setMute(false);
+  mpThree->setMute(false);
+  pauseBtn->setActive(true);
+  oyuniciAyar->setActive(false);
+  engine().time().setTimeScale(1.0F);
+}
+
+void TopluScr::mainMneu() {
+  engine().prefs().setInt(keys::kStartRunAtOnce, 0);
+  engine().loadScene(std::string(scene_names::kGame));
+  engine().time().setTimeScale(1.0F);
+}
+
+void TopluScr::restart() {
+  engine().loadScene(std::string(scene_names::kGame));
+  engine().prefs().setInt(keys::kStartRunAtOnce, 1);
+  engine().time().setTimeScale(1.0F);
+}
+
+void TopluScr::onApplicationQuit() { engine().prefs().setInt(keys::kStartRunAtOnce, 0); }
+
+void TopluScr::w1() {
+  coinp->setActive(false);
+  repp->setActive(false);
+  women1->setActive(true);
+}
+
+void TopluScr::next1() {
+  coinp->setActive(true);
+  repp->setActive(true);
+  playBtn->setActive(false);
+  women1->setActive(false);
+  women2->setActive(true);
+}
+
+void TopluScr::next2() {
+  st->setActive(false);
+  playBtn->setActive(true);
+  women2->setActive(false);
+  women3->setActive(true);
+}
+
+void TopluScr::next3() {
+  st->setActive(true);
+  sett->setActive(false);
+  women3->setActive(false);
+  women4->setActive(true);
+}
+
+void TopluScr::next4() {
+  sett->setActive(true);
+  women4->setActive(false);
+  women5->setActive(true);
+  cupp->setActive(false);
+  disp->setActive(false);
+}
+
+void TopluScr::finish() {
+  cutt->setActive(true);
+  women5->setActive(false);
+  geciciPanel->setActive(false);
+  playBtn->setActive(true);
+  cupp->setActive(true);
+  disp->setActive(true);
+}
+
+const platform::OperationTable& TopluScr::operations() const {
+  static const auto table = platform::operationsOf<TopluScr>({
+      {"tapToplay", &TopluScr::tapToplay},   {"w1", &TopluScr::w1},
+      {"next1", &TopluScr::next1},           {"next2", &TopluScr::next2},
+      {"next3", &TopluScr::next3},           {"next4", &TopluScr::next4},
+      {"finish", &TopluScr::finish},         {"oyunPause", &TopluScr::oyunPause},
+      {"oyunResume", &TopluScr::oyunResume}, {"mainMneu", &TopluScr::mainMneu},
+      {"restart", &TopluScr::restart},       {"carJumping", &TopluScr::carJumping},
+      {"scrSay", &TopluScr::scrSay},         {"aracIlerle", &TopluScr::aracIlerle},
+      {"motorSound", &TopluScr::motorSound}, {"cameraTakip", &TopluScr::cameraTakip},
+      {"colorBack", &TopluScr::colorBack},   {"masBack", &TopluScr::masBack},
+      {"yavaslat", &TopluScr::yavaslat},     {"yavaslatBack", &TopluScr::yavaslatBack},
+  });
+  return table;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/subsystem.h"
+
+class btCollisionObject;
+
+namespace platform {
+
+class Collider;
+class RigidBody;
+class SceneObject;
+class WheelCollider;
+
+namespace physics_detail {
+enum class Placement;
+}
+
+// What a ray met first.
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Vec3 point{0.0F};       // world position of the hit
+  Vec3 normal{0.0F};      // unit surface normal there
+  float distance = 0.0F;  // metres from the ray's origin
+};
+
+// The physics service on Bullet. Each fixed step it brings the Bullet world in line with the
+// scene (static and kinematic colliders follow their objects, inactive objects drop out, trigger
+// and kinematic flags apply), steps once by the fixed step, writes dynamic bodies' poses back to
+// their objects, then delivers the step's new trigger entries and contacts to components.
+class PhysicsWorld : public Subsystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Gravity in m/s², (0, -9.81, 0) unless set.
+  [[nodiscard]] Vec3 gravity() const { return gravity_; }
+  void setGravity(Vec3 metresPerSecondSquared);
+
+  // Advances the simulation by exactly one step of `seconds`, then dispatches its events.
+  void physicsStep(float seconds) override;
+
+  // The nearest collider along the ray within maxDistance metres, as of the last step (colliders
+  // added since then take part). Triggers are skipped unless hitTriggers.
+  [[nodiscard]] std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                  bool hitTriggers = false);
+
+  // Registration, called by the physics components themselves.
+  void add(Collider& collider);
+  void remove(Collider& collider);
+  void add(RigidBody& body);
+  void remove(RigidBody& body);
+  void add(WheelCollider& wheel);
+  void remove(WheelCollider& wheel);
+
+ private:
+  struct Bullet;
+  // Two colliders that touch, keyed by their serials (lower first).
+  struct Pair {
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool touching = false;
+  };
+  struct Event {
+    Ref<Collider> a;
+    Ref<Collider> b;
+    bool trigger = false;
+  };
+
+  void syncScene();
+  void syncCollider(Collider& collider);
+  void syncWheel(WheelCollider& wheel);
+  void syncBody(RigidBody& body);
+  void updateCompound(RigidBody& body, const Vec3& bodyPosition, const Quat& bodyRotation);
+  void updateMass(RigidBody& body);
+  void rebuildVehicle(RigidBody& body);
+  void updateWheels(RigidBody& body, const Vec3& bodyPosition, const Quat& bodyRotation);
+  void prepareStep(RigidBody& body, float seconds);
+  void writeBack(RigidBody& body);
+  void placeCollider(Collider& collider, physics_detail::Placement placement, RigidBody* body,
+                     int group);
+  void detachCollider(Collider& collider);
+  void moveStandalone(Collider& collider);
+  void removeBodyFromWorld(RigidBody& body);
+  void collectContacts();
+  void dispatchEvents();
+  [[nodiscard]] static Collider* colliderAt(const btCollisionObject& object, int childIndex);
+
+  std::unique_ptr<Bullet> bullet_;
+  Vec3 gravity_{0.0F, -9.81F, 0.0F};
+  std::vector<Collider*> colliders_;
+  std::vector<RigidBody*> bodies_;
+  std::vector<WheelCollider*> wheels_;
+  // Bumped when a body comes or goes: colliders and wheels then look up their body again.
+  std::uint64_t generation_ = 1;
+  std::uint32_t nextSerial_ = 1;
+  bool needsSync_ = true;
+  std::vector<Pair> found_;
+  std::vector<Pair> previous_;
+  std::vector<Pair> kept_;
+  std::vector<Event> events_;
+};
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+#include "scenes/game_scene.h"
+
+#include <string>
+
+#include "core/simple_car_control.h"
+#include "core/toplu_scr.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "scenes/camera_rig.h"
+#include "scenes/car_prefab.h"
+#include "scenes/menus.h"
+#include "scenes/road_prefab.h"
+#include "scenes/sound_bank.h"
+
+namespace scenes {
+namespace {
+
+// The six shared audio objects: mp1 music, mp3 engine, the others effects.
+std::array<platform::SceneObject*, 6> buildAudioObjects(platform::Engine& engine) {
+  std::array<platform::SceneObject*, 6> objects{};
+  platform::SceneObject& holder = engine.createObject("audio");
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    platform::SceneObject& object = engine.createObject("mp" + std::to_string(i + 1), &holder);
+    object.addComponent<platform::AudioSource>();
+    objects[i] = &object;
+  }
+  // Music sits under the effects so pickups and the crash read clearly over it.
+  objects[0]->getComponent<platform::AudioSource>()->setVolume(0.7F);
+  objects[2]->getComponent<platform::AudioSource>()->setVolume(0.55F);
+  return objects;
+}
+
+void wireCarControl(SimpleCarControl& drive, const CarParts& car, const MenuParts& menus) {
+  drive.hiztxt = menus.hiztxt;
+  drive.mesafetxt = menus.mesafetxt;
+  drive.hizimiz = menus.hizimiz;
+  drive.ontekerSol = car.wheels[0];
+  drive.ontekerSag = car.wheels[1];
+  drive.arkatekerSol = car.wheels[2];
+  drive.arkatekerSag = car.wheels[3];
+  drive.ontekerSolob = car.wheelModels[0];
+  drive.ontekerSagob = car.wheelModels[1];
+  drive.arkatekerSolob = car.wheelModels[2];
+  drive.arkatekerSagob = car.wheelModels[3];
+}
+
+void wireRunController(TopluScr& run, const CarParts& car, const MenuParts& menus,
+                       platform::SceneObject& kamera,
+                       const std::array<platform::SceneObject*, 6>& audio,
+                       platform::SceneObject& practiceObstacle) {
+  const SoundBank& sounds = SoundBank::instance();
+  run.mp1 = audio[0];
+  run.mp2 = audio[1];
+  run.mp3 = audio[2];
+  run.music1 = sounds.clip("music1");
+  run.music2 = sounds.clip("music2");
+  run.mars = sounds.clip("mars");
+  run.motor = sounds.clip("motor");
+  run.kamera = &kamera;
+  run.car = car.car;
+  run.pt1 = car.pt1;
+  run.pt2 = car.pt2;
+  run.tapPlaybtn = menus.tapPlaybtn;
+  run.geciciEngel = &practiceObstacle;
+  run.geciciPanel = menus.geciciPanel;
+  run.women1 = menus.women[0];
+  run.women2 = menus.women[1];
+  run.women3 = menus.women[2];
+  run.women4 = menus.women[3];
+  run.women5 = menus.women[4];
+  run.playBtn = menus.playBtn;
+  run.coinp = menus.coinp;
+  run.repp = menus.repp;
+  run.st = menus.st;
+  run.sett = menus.sett;
+  run.cutt = menus.cutt;
+  run.cupp = menus.cupp;
+  run.disp = menus.disp;
+  run.anaMenu = menus.anaMenu;
+  run.oyuniciMenu = menus.oyuniciMenu;
+  run.oyuniciAyar = menus.oyuniciAyar;
+  run.pauseBtn = menus.pauseBtn;
+  run.score = menus.score;
+  run.anamenucpp = menus.anamenucpp;
+  run.oyunicirp = menus.oyunicirp;
+  run.oyuniciCp = menus.oyuniciCp;
+  run.oyuniciPlay = menus.oyuniciPlay;
+}
+
+}  // namespace
+
+void buildGameScene(platform::Engine& engine) {
+  auto& run = engine.createObject("handlerGame").addComponent<TopluScr>();
+  const RoadParts road = buildRoad(engine);
+  const CarParts car = buildCar(engine);
+  platform::SceneObject& kamera = buildCamera(engine, *car.car);
+  const MenuParts menus = buildMenus(engine, run);
+  const std::array<platform::SceneObject*, 6> audio = buildAudioObjects(engine);
+
+  // The tutorial run's practice obstacle, shown only on that run.
+  platform::SceneObject& practice = engine.createObject("geciciEngel", road.segments[0]);
+  practice.setActive(false);
+
+  wireCarControl(car.car->addComponent<SimpleCarControl>(), car, menus);
+  wireRunController(run, car, menus, kamera, audio, practice);
+}
+
+}  // namespace scenes

@@ -1,0 +1,198 @@
+#include "scenes/menus.h"
+
+#include <string>
+
+#include "core/toplu_scr.h"
+#include "platform/anim/animation_clip.h"
+#include "platform/anim/animator.h"
+#include "platform/engine.h"
+#include "scenes/palette.h"
+#include "scenes/ui_kit.h"
+
+namespace scenes {
+namespace {
+
+using platform::TextAlignment;
+using ui_kit::Place;
+
+constexpr float kWidth = 1080.0F;
+constexpr float kHeight = 1920.0F;
+
+// A rounded-looking badge: a panel with a caption above a value label.
+platform::Label& badge(platform::Engine& engine, platform::SceneObject& holder, const char* caption,
+                       const std::string& valueName, const std::string& value) {
+  ui_kit::label(engine, std::string(holder.name()) + "Caption", &holder,
+                {{220.0F, 50.0F}, {0.5F, 1.0F}, {0, -34}}, caption, 34.0F, palette::kInk);
+  return ui_kit::label(engine, valueName, &holder, {{220.0F, 70.0F}, {0.5F, 0.0F}, {0, 44}}, value,
+                       56.0F, palette::kInk, TextAlignment::kCentre, true);
+}
+
+platform::SceneObject& badgeHolder(platform::Engine& engine, const char* name,
+                                   platform::SceneObject* parent, platform::Vec2 anchor,
+                                   platform::Vec2 offset) {
+  return ui_kit::panel(engine, name, parent, {{240.0F, 150.0F}, anchor, offset}, palette::kPanel)
+      .object();
+}
+
+// The top bar of the run slides down into view.
+std::shared_ptr<platform::AnimationClip> slideDown(const char* name, float from) {
+  auto clip = std::make_shared<platform::AnimationClip>(name);
+  clip->addTrack("", platform::AnimatedProperty::kLocalPositionY,
+                 {{0.0F, from, platform::Ease::kInOut}, {0.45F, 0.0F}});
+  return clip;
+}
+
+void buildMainMenu(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
+  platform::SceneObject& menu = ui_kit::group(engine, "anaMenu", parts.canvas, {{kWidth, kHeight}});
+  parts.anaMenu = &menu;
+  ui_kit::label(engine, "gameTitle", &menu, {{1000.0F, 170.0F}, {0.5F, 1.0F}, {0, -330}}, "SIDECUT",
+                150.0F, palette::kInkLight, TextAlignment::kCentre, true);
+  ui_kit::label(engine, "gameTagline", &menu, {{1000.0F, 70.0F}, {0.5F, 1.0F}, {0, -440}},
+                "Swipe to slide. Cut to survive.", 46.0F, palette::kInkLight);
+
+  parts.coinp = &badgeHolder(engine, "coinp", &menu, {0.0F, 1.0F}, {150, -110});
+  badge(engine, *parts.coinp, "COINS", "bttxt", "0");
+  parts.repp = &badgeHolder(engine, "repp", &menu, {1.0F, 1.0F}, {-150, -110});
+  badge(engine, *parts.repp, "REPAIR KITS", "anamenurp", "0");
+  parts.cupp = &badgeHolder(engine, "cupp", &menu, {0.5F, 1.0F}, {-135, -600});
+  parts.anamenucpp = &badge(engine, *parts.cupp, "CUPS", "anamenucpp", "0");
+  parts.disp = &badgeHolder(engine, "disp", &menu, {0.5F, 1.0F}, {135, -600});
+  badge(engine, *parts.disp, "BEST KM", "bestDistance", "0");
+
+  platform::SceneObject& play =
+      ui_kit::group(engine, "playBtn", &menu, {{640.0F, 200.0F}, {0.5F, 0.0F}, {0, 620}});
+  parts.playBtn = &play;
+  ui_kit::ButtonLook big = ui_kit::primaryLook();
+  big.fontSize = 84.0F;
+  parts.tapPlaybtn =
+      &ui_kit::button(engine, "tapPlaybtn", &play, {{640.0F, 200.0F}}, "TAP TO PLAY", big, [&run] {
+         run.tapToplay();
+       }).object();
+
+  // The garage's doors along the bottom; their panels open from the garage's own buttons.
+  const char* doors[3][2] = {{"st", "STORE"}, {"sett", "SETTINGS"}, {"cutt", "SHOP"}};
+  for (int i = 0; i < 3; ++i) {
+    platform::SceneObject& door =
+        ui_kit::panel(engine, doors[i][0], &menu,
+                      {{300.0F, 150.0F}, {0.5F, 0.0F}, {static_cast<float>(i - 1) * 340.0F, 330}},
+                      palette::kSecondary)
+            .object();
+    ui_kit::label(engine, std::string(doors[i][0]) + "Text", &door, {{300.0F, 150.0F}}, doors[i][1],
+                  46.0F, palette::kInkLight, TextAlignment::kCentre, true);
+    (i == 0 ? parts.st : i == 1 ? parts.sett : parts.cutt) = &door;
+  }
+}
+
+void buildGuide(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
+  platform::SceneObject& overlay =
+      ui_kit::group(engine, "geciciPanel", parts.canvas, {{kWidth, kHeight}});
+  parts.geciciPanel = &overlay;
+  const char* steps[5] = {
+      "Hi, I'm Mia. Welcome to the garage! Let me show you around.",
+      "Coins and repair kits: coins buy paint and cutters, a kit continues a crashed run.",
+      "Tap PLAY and the car drives itself. Your swipes slide its side sections.",
+      "The store sells repair kits. Settings hold the volumes.",
+      "Cups come with every hundred coins. Beat your best distance!",
+  };
+  const char* buttons[5] = {"next1", "next2", "next3", "next4", "finish"};
+  void (TopluScr::*ops[5])() = {&TopluScr::next1, &TopluScr::next2, &TopluScr::next3,
+                                &TopluScr::next4, &TopluScr::finish};
+  for (int i = 0; i < 5; ++i) {
+    platform::SceneObject& card =
+        ui_kit::panel(engine, "women" + std::to_string(i + 1), &overlay,
+                      {{920.0F, 420.0F}, {0.5F, 0.5F}, {0, 40}}, palette::kPanel)
+            .object();
+    ui_kit::panel(engine, "women" + std::to_string(i + 1) + "Face", &card,
+                  {{150.0F, 150.0F}, {0.0F, 1.0F}, {110, -110}}, palette::kAccent);
+    ui_kit::label(engine, "women" + std::to_string(i + 1) + "Text", &card,
+                  {{680.0F, 250.0F}, {0.0F, 1.0F}, {560, -150}}, steps[i], 42.0F, palette::kInk,
+                  TextAlignment::kTopLeft);
+    ui_kit::button(engine, buttons[i], &card, {{300.0F, 110.0F}, {1.0F, 0.0F}, {-190, 85}},
+                   i == 4 ? "GOT IT" : "NEXT", ui_kit::secondaryLook(),
+                   [&run, op = ops[i]] { (run.*op)(); });
+    card.setActive(false);
+    parts.women[static_cast<std::size_t>(i)] = &card;
+  }
+  // The tutorial's gesture hint, shown over the road while a hint waits for its swipe.
+  platform::SceneObject& hint =
+      ui_kit::group(engine, "touchKay", &overlay, {{300.0F, 300.0F}, {0.5F, 0.5F}, {0, -200}});
+  ui_kit::panel(engine, "touchKayHand", &hint, {{140.0F, 140.0F}}, palette::kInkLight);
+  hint.addComponent<platform::Animator>();
+  hint.setActive(false);
+  parts.touchKay = &hint;
+}
+
+void buildInGame(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
+  platform::SceneObject& game =
+      ui_kit::group(engine, "oyuniciMenu", parts.canvas, {{kWidth, kHeight}});
+  parts.oyuniciMenu = &game;
+
+  platform::SceneObject& bar =
+      ui_kit::panel(engine, "ustBar", &game, {{kWidth, 190.0F}, {0.5F, 1.0F}, {0, -95}},
+                    palette::kPanelDim)
+          .object();
+  bar.addComponent<platform::Animator>().addClip(slideDown("ustKayanim", 240.0F));
+  parts.score = &ui_kit::label(engine, "score", &bar, {{400.0F, 120.0F}, {0.5F, 0.5F}, {0, 0}}, "0",
+                               96.0F, palette::kInkLight, TextAlignment::kCentre, true);
+  ui_kit::label(engine, "rpCaption", &bar, {{160.0F, 50.0F}, {0.0F, 0.5F}, {110, 30}}, "KITS",
+                32.0F, palette::kInkLight);
+  parts.oyunicirp =
+      &ui_kit::label(engine, "oyunicirp", &bar, {{160.0F, 70.0F}, {0.0F, 0.5F}, {110, -25}}, "0",
+                     52.0F, palette::kInkLight, TextAlignment::kCentre, true);
+  ui_kit::label(engine, "cpCaption", &bar, {{160.0F, 50.0F}, {0.0F, 0.5F}, {270, 30}}, "CUPS",
+                32.0F, palette::kInkLight);
+  parts.oyuniciCp =
+      &ui_kit::label(engine, "oyuniciCp", &bar, {{160.0F, 70.0F}, {0.0F, 0.5F}, {270, -25}}, "0",
+                     52.0F, palette::kInkLight, TextAlignment::kCentre, true);
+  ui_kit::ButtonLook pauseLook = ui_kit::secondaryLook();
+  pauseLook.fontSize = 60.0F;
+  parts.pauseBtn =
+      &ui_kit::button(engine, "pauseBtn", &bar, {{140.0F, 140.0F}, {1.0F, 0.5F}, {-100, 0}}, "II",
+                      pauseLook, [&run] { run.oyunPause(); })
+           .object();
+
+  platform::SceneObject& gauges =
+      ui_kit::group(engine, "gauges", &game, {{kWidth, 160.0F}, {0.5F, 0.0F}, {0, 110}});
+  parts.hiztxt =
+      &ui_kit::label(engine, "hiztxt", &gauges, {{340.0F, 80.0F}, {0.0F, 0.5F}, {200, 20}},
+                     "0 Km/h", 54.0F, palette::kInkLight, TextAlignment::kLeft, true);
+  parts.hizimiz =
+      &ui_kit::label(engine, "hizimiz", &gauges, {{340.0F, 60.0F}, {0.0F, 0.5F}, {200, -45}}, "0v",
+                     38.0F, palette::kInkLight, TextAlignment::kLeft);
+  parts.mesafetxt =
+      &ui_kit::label(engine, "mesafetxt", &gauges, {{340.0F, 80.0F}, {1.0F, 0.5F}, {-200, 20}},
+                     "0 Km", 54.0F, palette::kInkLight, TextAlignment::kRight, true);
+
+  // The pause panel over everything: resume, the overall volume, and the ways out.
+  platform::SceneObject& pause =
+      ui_kit::panel(engine, "oyuniciAyar", &game, {{kWidth, kHeight}}, palette::kPanelDim).object();
+  parts.oyuniciAyar = &pause;
+  platform::SceneObject& card =
+      ui_kit::panel(engine, "pauseCard", &pause, {{860.0F, 900.0F}}, palette::kPanel).object();
+  ui_kit::label(engine, "pauseTitle", &card, {{700.0F, 120.0F}, {0.5F, 1.0F}, {0, -110}}, "PAUSED",
+                90.0F, palette::kInk, TextAlignment::kCentre, true);
+  ui_kit::label(engine, "volumeCaption", &card, {{700.0F, 60.0F}, {0.5F, 1.0F}, {0, -250}},
+                "VOLUME", 40.0F, palette::kInk);
+  parts.oyuniciPlay = &ui_kit::slider(engine, "oyuniciPlay", &card,
+                                      {{640.0F, 60.0F}, {0.5F, 1.0F}, {0, -320}}, 0.0F, 1.0F, 1.0F);
+  ui_kit::button(engine, "oyunResume", &card, {{600.0F, 130.0F}, {0.5F, 0.0F}, {0, 420}}, "RESUME",
+                 ui_kit::primaryLook(), [&run] { run.oyunResume(); });
+  ui_kit::button(engine, "restart", &card, {{600.0F, 120.0F}, {0.5F, 0.0F}, {0, 260}}, "RESTART",
+                 ui_kit::secondaryLook(), [&run] { run.restart(); });
+  ui_kit::button(engine, "mainMneu", &card, {{600.0F, 120.0F}, {0.5F, 0.0F}, {0, 110}}, "MAIN MENU",
+                 ui_kit::secondaryLook(), [&run] { run.mainMneu(); });
+  pause.setActive(false);
+}
+
+}  // namespace
+
+MenuParts buildMenus(platform::Engine& engine, TopluScr& run) {
+  MenuParts parts;
+  parts.canvas = &ui_kit::group(engine, "canvas", nullptr, {{kWidth, kHeight}});
+  buildMainMenu(engine, parts, run);
+  buildInGame(engine, parts, run);
+  buildGuide(engine, parts, run);
+  return parts;
+}
+
+}  // namespace scenes

@@ -1,0 +1,258 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "tests/physics/physics_fixture.h"
+
+namespace {
+
+using platform::BoxCollider;
+using platform::Collider;
+using platform::Engine;
+using platform::RigidBody;
+using platform::SceneObject;
+using platform::SphereCollider;
+using platform::Vec3;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+class Events : public physics_test::PhysicsTest {};
+
+TEST_F(Events, TriggerEntryReachesBothSidesOncePerEntry) {
+  RigidBody* ball = nullptr;
+  build([&](Engine& e) {
+    BoxCollider& gate = box("gate", Vec3(0.0F), Vec3(2.0F));
+    gate.setTrigger(true);
+    log(gate.object());
+    auto& object = e.createObject("ball");
+    object.setLocalPosition(Vec3(0.0F, 0.0F, -3.0F));
+    object.addComponent<SphereCollider>(0.25F);
+    ball = &object.addComponent<RigidBody>();
+    ball->setUseGravity(false);
+    ball->setVelocity(Vec3(0.0F, 0.0F, 2.0F));
+    log(object);
+  });
+  run(1.0F);  // overlaps from z = -1.25 (t = 0.875 s)
+  EXPECT_THAT(hits, UnorderedElementsAre("trigger gate<ball", "trigger ball<gate"));
+  EXPECT_NEAR(ball->object().position().z, -1.0F, 1e-3F);  // a trigger pushes nothing
+
+  hits.clear();
+  run(1.0F);  // still inside up to z = 1.25
+  EXPECT_THAT(hits, IsEmpty());
+
+  run(1.0F);  // out at z = 3
+  ball->setVelocity(Vec3(0.0F, 0.0F, -2.0F));
+  run(1.2F);  // back in from z = 1.25
+  EXPECT_THAT(hits, UnorderedElementsAre("trigger gate<ball", "trigger ball<gate"));
+}
+
+TEST_F(Events, TriggerSwitchedToSolidStopsTheBody) {
+  BoxCollider* plate = nullptr;
+  RigidBody* body = nullptr;
+  build([&](Engine&) {
+    plate = &box("plate", Vec3(0.0F), Vec3(4.0F, 0.2F, 4.0F));
+    plate->setTrigger(true);
+    log(plate->object());
+    body = &dynamicBox("box", Vec3(0.0F, 2.0F, 0.0F));
+    log(body->object());
+  });
+  run(1.5F);
+  EXPECT_LT(body->object().position().y, -2.0F);
+  EXPECT_THAT(hits, UnorderedElementsAre("trigger plate<box", "trigger box<plate"));
+
+  hits.clear();
+  plate->setTrigger(false);
+  body->object().setPosition(
+      Vec3(0.0F, 2.0F, 0.0F));  // moving a dynamic body's object teleports it
+  body->setVelocity(Vec3(0.0F));
+  run(2.0F);
+  EXPECT_NEAR(body->object().position().y, 0.6F, 0.02F);
+  EXPECT_THAT(hits, UnorderedElementsAre("contact plate<box", "contact box<plate"));
+}
+
+struct SwitchCase {
+  std::string name;
+  void (*off)(SceneObject& group, Collider& ground, Collider& gate);
+  void (*on)(SceneObject& group, Collider& ground, Collider& gate);
+};
+
+class Switched : public physics_test::PhysicsTest,
+                 public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(Switched, CollidersOutOfPlayRaiseNothingAndDoNotBlock) {
+  SceneObject* group = nullptr;
+  BoxCollider* ground = nullptr;
+  BoxCollider* gate = nullptr;
+  RigidBody* body = nullptr;
+  build([&](Engine& e) {
+    group = &e.createObject("group");
+    ground = &box("ground", Vec3(0.0F, -0.5F, 0.0F), Vec3(10.0F, 1.0F, 10.0F), group);
+    gate = &box("gate", Vec3(0.0F, 2.0F, 0.0F), Vec3(3.0F, 0.5F, 3.0F), group);
+    gate->setTrigger(true);
+    log(ground->object());
+    log(gate->object());
+    body = &dynamicBox("box", Vec3(0.0F, 4.0F, 0.0F));
+    log(body->object());
+  });
+  GetParam().off(*group, *ground, *gate);
+  run(1.5F);
+  EXPECT_LT(body->object().position().y, -3.0F);
+  EXPECT_THAT(hits, IsEmpty());
+
+  GetParam().on(*group, *ground, *gate);
+  body->object().setPosition(Vec3(0.0F, 4.0F, 0.0F));
+  body->setVelocity(Vec3(0.0F));
+  run(2.0F);
+  EXPECT_NEAR(body->object().position().y, 0.5F, 0.02F);
+  EXPECT_THAT(hits, UnorderedElementsAre("trigger gate<box", "trigger box<gate",
+                                         "contact ground<box", "contact box<ground"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Switched,
+    ::testing::Values(SwitchCase{"inactiveObject",
+                                 [](SceneObject& g, Collider&, Collider&) { g.setActive(false); },
+                                 [](SceneObject& g, Collider&, Collider&) { g.setActive(true); }},
+                      SwitchCase{"disabledCollider",
+                                 [](SceneObject&, Collider& ground, Collider& gate) {
+                                   ground.setEnabled(false);
+                                   gate.setEnabled(false);
+                                 },
+                                 [](SceneObject&, Collider& ground, Collider& gate) {
+                                   ground.setEnabled(true);
+                                   gate.setEnabled(true);
+                                 }}),
+    [](const auto& info) { return info.param.name; });
+
+// A cart body with two box children and a trigger child, above a post under its right box and
+// a pad under its sensor.
+class Compound : public physics_test::PhysicsTest {
+ protected:
+  void SetUp() override {
+    build([&](Engine& e) {
+      log(box("post", Vec3(1.0F, 0.0F, 0.0F), Vec3(1.0F)).object());
+      log(box("pad", Vec3(-1.0F, 0.0F, 0.0F), Vec3(0.5F)).object());
+      cart = &e.createObject("cart");
+      cart->setLocalPosition(Vec3(0.0F, 2.0F, 0.0F));
+      auto& body = cart->addComponent<RigidBody>();
+      platform::RigidBodyConstraints level;
+      level.freezeRotationX = level.freezeRotationY = level.freezeRotationZ = true;
+      body.setConstraints(level);
+      log(*cart);
+      log(box("left", Vec3(-1.0F, 0.0F, 0.0F), Vec3(1.0F), cart).object());
+      log(box("right", Vec3(1.0F, 0.0F, 0.0F), Vec3(1.0F), cart).object());
+      auto& sensor = e.createObject("sensor", cart);
+      sensor.setLocalPosition(Vec3(-1.0F, -1.0F, 0.0F));
+      sensor.addComponent<SphereCollider>(0.3F).setTrigger(true);
+      log(sensor);
+    });
+  }
+  SceneObject* cart = nullptr;
+};
+
+TEST_F(Compound, EachChildColliderReportsToItsObjectAndTheBodyObject) {
+  run(2.0F);
+  EXPECT_NEAR(cart->position().y, 1.0F, 0.02F);  // the right box rests on the post
+  EXPECT_NEAR(cart->position().x, 0.0F, 0.01F);
+  EXPECT_THAT(hits,
+              UnorderedElementsAre("contact right<post", "contact cart<post", "contact post<right",
+                                   "trigger sensor<pad", "trigger cart<pad", "trigger pad<sensor"));
+}
+
+TEST_F(Compound, ChildrenAddedOrDestroyedAtRunTimeReshapeTheBody) {
+  run(2.0F);
+  SceneObject& left = *cart->child(0);
+  auto& hook = engine.createObject("hook", cart);
+  hook.setLocalPosition(Vec3(0.0F, 0.0F, 1.0F));
+  auto& hookBox = hook.addComponent<BoxCollider>(Vec3(0.5F));
+  engine.destroy(left);
+  run(0.02F);
+  const Vec3 down(0.0F, -1.0F, 0.0F);
+  const auto onHook = world.raycast(Vec3(0.0F, 5.0F, 1.0F), down, 10.0F);
+  ASSERT_TRUE(onHook.has_value());
+  EXPECT_EQ(onHook->collider, &hookBox);
+  EXPECT_NEAR(onHook->point.y, 1.25F, 0.02F);
+  const auto whereLeftWas = world.raycast(Vec3(-1.0F, 5.0F, 0.0F), down, 10.0F);
+  ASSERT_TRUE(whereLeftWas.has_value());
+  EXPECT_EQ(whereLeftWas->collider->object().name(), "pad");
+  const auto onRight = world.raycast(Vec3(1.0F, 5.0F, 0.0F), down, 10.0F);
+  ASSERT_TRUE(onRight.has_value());
+  EXPECT_EQ(onRight->collider->object().name(), "right");
+  run(1.0F);
+  EXPECT_NEAR(cart->position().y, 1.0F, 0.02F);
+}
+
+TEST_F(Events, KinematicBodyReportsTriggersButNoContactWithStatics) {
+  RigidBody* mover = nullptr;
+  build([&](Engine&) {
+    log(box("wall", Vec3(3.0F, 5.0F, 0.0F), Vec3(1.0F)).object());
+    BoxCollider& zone = box("zone", Vec3(-3.0F, 5.0F, 0.0F), Vec3(1.0F));
+    zone.setTrigger(true);
+    log(zone.object());
+    mover = &dynamicBox("mover", Vec3(0.0F, 5.0F, 0.0F));
+    mover->setKinematic(true);
+    log(mover->object());
+  });
+  run(0.2F);
+  mover->object().setPosition(Vec3(3.0F, 5.0F, 0.0F));
+  run(0.2F);
+  EXPECT_THAT(hits, IsEmpty());
+  EXPECT_EQ(mover->object().position(), Vec3(3.0F, 5.0F, 0.0F));
+
+  mover->object().setPosition(Vec3(-3.0F, 5.0F, 0.0F));
+  run(0.2F);
+  EXPECT_THAT(hits, UnorderedElementsAre("trigger zone<mover", "trigger mover<zone"));
+}
+
+// Destroys the other collider's object, or only deactivates it when `deactivate`.
+class Breaker : public platform::Component {
+ public:
+  explicit Breaker(bool deactivate) : deactivate_(deactivate) {}
+  void onCollisionEnter(Collider& other) override {
+    if (deactivate_) {
+      other.object().setActive(false);
+    } else {
+      engine().destroy(other.object());
+      engine().destroy(object());
+    }
+  }
+
+ private:
+  bool deactivate_;
+};
+
+TEST_F(Events, HandlersMayDestroyOrDeactivateParticipants) {
+  SceneObject* hanger = nullptr;
+  build([&](Engine& e) {
+    box("ground", Vec3(0.0F, -0.5F, 0.0F), Vec3(20.0F, 1.0F, 20.0F))
+        .object()
+        .addComponent<Breaker>(true);
+    // Two bodies that fall on each other; each destroys the other and itself.
+    for (const char* name : {"upper", "lower"}) {
+      RigidBody& body = dynamicBox(name, Vec3(5.0F, name[0] == 'u' ? 3.0F : 1.5F, 0.0F));
+      body.setUseGravity(name[0] == 'u');
+      body.object().addComponent<Breaker>(false);
+      log(body.object());
+    }
+    // A body whose child collider lands on the ground, which deactivates that child.
+    hanger = &e.createObject("hanger");
+    hanger->setLocalPosition(Vec3(-5.0F, 2.0F, 0.0F));
+    hanger->addComponent<RigidBody>();
+    log(box("foot", Vec3(0.0F), Vec3(1.0F), hanger).object());
+  });
+  run(1.0F);
+  EXPECT_EQ(engine.findObject("upper"), nullptr);
+  EXPECT_EQ(engine.findObject("lower"), nullptr);
+  // Each of the pair saw the other once; the deactivated foot heard nothing and fell through.
+  EXPECT_THAT(hits, UnorderedElementsAre("contact upper<lower", "contact lower<upper"));
+  EXPECT_FALSE(hanger->child(0)->activeInHierarchy());
+  EXPECT_LT(hanger->position().y, 0.0F);
+  run(0.5F);
+}
+
+}  // namespace
