@@ -11,6 +11,17 @@ namespace {
 
 constexpr float kFrame = 1.0F / 60.0F;
 
+// Notes the bar's value after each frame's updates, before a scene load can replace it.
+class BarWatcher : public platform::Component {
+ public:
+  BarWatcher(const platform::Slider& bar, float& seen) : bar_(&bar), seen_(&seen) {}
+  void lateUpdate() override { *seen_ = bar_->value(); }
+
+ private:
+  const platform::Slider* bar_;
+  float* seen_;
+};
+
 struct LoadingFixture {
   explicit LoadingFixture(std::uint64_t seed) : engine(config(seed)) {
     engine.scenes().add(std::string(scene_names::kGame), [this](platform::Engine& e) {
@@ -27,6 +38,7 @@ struct LoadingFixture {
       auto& bar = e.createObject("loadSlider").addComponent<platform::Slider>();
       bar.setRange(0, 100);
       slider = &bar;
+      bar.object().addComponent<BarWatcher>(bar, lastBar);
       auto& screen = e.createObject("loading").addComponent<SceneLoading>();
       screen.imagePool = &images;
       screen.textPool = &texts;
@@ -42,6 +54,7 @@ struct LoadingFixture {
   }
   platform::Engine engine;
   platform::Slider* slider = nullptr;
+  float lastBar = 0.0F;
   SceneLoading* loading = nullptr;
   int gameBuilds = 0;
 };
@@ -80,7 +93,7 @@ TEST(SceneLoading, BarFillsAt22PerSecondThenFullWhileLoading) {
   EXPECT_FALSE(load->done);
 
   f.engine.tick(kFrame);  // the next frame pushes the bar to full, then the load completes
-  EXPECT_EQ(f.slider->value(), 100.0F);
+  EXPECT_EQ(f.lastBar, 100.0F);
   EXPECT_TRUE(load->done);
   EXPECT_EQ(f.gameBuilds, 1);
   EXPECT_EQ(f.engine.sceneName(), scene_names::kGame);
