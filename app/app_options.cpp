@@ -2,6 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <map>
+#include <string>
+#include <utility>
+
 namespace app {
 
 const char* versionString() { return SIDECUT_VERSION; }
@@ -17,6 +21,22 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, std::os
   cli.add_option("--prefs", options.prefs, "Preference store file (default under XDG_DATA_HOME)");
   cli.add_option("--frame-ms", options.frameMs, "Frame length in milliseconds for scripts")
       ->check(CLI::PositiveNumber);
+  const std::map<std::string, platform::AdFill> adFills = {{"fill", platform::AdFill::kFill},
+                                                           {"nofill", platform::AdFill::kNoFill},
+                                                           {"offline", platform::AdFill::kOffline}};
+  cli.add_option("--ads", options.ads, "Adverts: fill (default), nofill or offline (no network)")
+      ->transform(CLI::CheckedTransformer(adFills, CLI::ignore_case));
+  cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 16384));
+  cli.add_option("--height", options.height, "Window height in pixels")
+      ->check(CLI::Range(64, 16384));
+  cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+  cli.add_option("--fps", options.fps, "Most frames a second in the window")
+      ->check(CLI::Range(1, 1000));
+  std::pair<double, std::string> screenshot;
+  auto* screenshotOption =
+      cli.add_option("--screenshot-after", screenshot,
+                     "In the window: after SECONDS of play save a PNG to FILE and quit")
+          ->type_name("SECONDS FILE");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   if (!reversed.empty()) {
@@ -31,6 +51,18 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, std::os
   if (options.headless && options.script.empty()) {
     err << "sidecut: --headless needs --script FILE\n";
     return ParsedCommandLine{std::nullopt, 2};
+  }
+  if (screenshotOption->count() > 0) {
+    if (options.headless) {
+      err << "sidecut: --screenshot-after needs the window (drop --headless)\n";
+      return ParsedCommandLine{std::nullopt, 2};
+    }
+    if (!(screenshot.first >= 0.0) || screenshot.second.empty()) {
+      err << "sidecut: --screenshot-after needs SECONDS (not negative) and a FILE\n";
+      return ParsedCommandLine{std::nullopt, 2};
+    }
+    options.screenshotAfter = screenshot.first;
+    options.screenshotFile = screenshot.second;
   }
   return ParsedCommandLine{options, 0};
 }

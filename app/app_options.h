@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/ad_settings.h"
+
 namespace app {
 
 struct AppOptions {
@@ -15,6 +17,17 @@ struct AppOptions {
   std::uint64_t seed = 1;
   std::filesystem::path prefs;
   double frameMs = 1000.0 / 60.0;
+  // How the local advert network answers: adverts, no adverts, or no network at all.
+  platform::AdFill ads = platform::AdFill::kFill;
+  // The window's size in pixels (portrait by default) and whether it fills the screen.
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  // Most frames a second the window plays (it also waits for the display's refresh).
+  int fps = 60;
+  // In window mode: after this many seconds of play save a PNG to screenshotFile and quit.
+  std::optional<double> screenshotAfter;
+  std::filesystem::path screenshotFile;
 };
 
 // The outcome of reading the command line: options to run with, or an exit code when

@@ -1,5 +1,6 @@
 #include "app/game_setup.h"
 
+#include "platform/ads/advertising.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/mixer_audio_backend.h"
@@ -8,6 +9,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/ui_system.h"
+#include "scenes/ads_prefab.h"
 #include "scenes/scene_list.h"
 
 namespace app {
@@ -20,7 +22,7 @@ platform::EngineConfig engineConfig(const AppOptions& options) {
   return config;
 }
 
-void addServices(platform::Engine& engine, Presentation presentation) {
+void addServices(platform::Engine& engine, Presentation presentation, platform::AdFill ads) {
   // Input first: the UI reads this frame's pointer events in the same input step.
   auto& input = engine.addSubsystem<platform::Input>();
   engine.addSubsystem<platform::UiSystem>(engine, input);
@@ -33,13 +35,17 @@ void addServices(platform::Engine& engine, Presentation presentation) {
   } else {
     engine.addSubsystem<platform::AudioSystem>(engine);
   }
-  engine.addSubsystem<platform::SystemServices>(engine);
+  auto& system = engine.addSubsystem<platform::SystemServices>(engine);
+  if (ads == platform::AdFill::kOffline) {
+    system.network().setOverride(false);  // no network at all, so the game finds none either
+  }
+  engine.addSubsystem<platform::Advertising>(engine, scenes::advertisingSettings(ads));
 
   scenes::registerScenes(engine.scenes());
 }
 
-void startGame(platform::Engine& engine, Presentation presentation) {
-  addServices(engine, presentation);
+void startGame(platform::Engine& engine, Presentation presentation, platform::AdFill ads) {
+  addServices(engine, presentation, ads);
   engine.openScene(scenes::kStartupScene);
 }
 

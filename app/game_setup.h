@@ -10,9 +10,12 @@ enum class Presentation { kHeadless, kWindow };
 
 // The engine settings the options ask for (seed, store location).
 platform::EngineConfig engineConfig(const AppOptions& options);
-// Adds the engine's services in frame order and registers the game's scenes.
-void addServices(platform::Engine& engine, Presentation presentation);
+// Adds the engine's services in frame order and registers the game's scenes; the advert
+// network answers as `ads` says.
+void addServices(platform::Engine& engine, Presentation presentation,
+                 platform::AdFill ads = platform::AdFill::kFill);
 // Adds the services and opens the startup scene.
-void startGame(platform::Engine& engine, Presentation presentation);
+void startGame(platform::Engine& engine, Presentation presentation,
+               platform::AdFill ads = platform::AdFill::kFill);
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #include "app/game_state.h"
 
+#include "contact/coin.h"
 #include "core/simple_car_control.h"
 #include "core/toplu_scr.h"
+#include "track/zemin_olustur.h"
 
 namespace app {
 namespace {
@@ -21,6 +23,8 @@ void addGameState(AutomationDriver& driver) {
     const auto* run = engine.findComponent<TopluScr>();
     return run != nullptr ? nlohmann::ordered_json(floatForJson(run->scr)) : nullptr;
   });
+  driver.addStateField("coins", [] { return Coin::toplananCoin; });
+  driver.addStateField("palms", [] { return Coin::toplananPalm; });
   driver.addStateField("car", [&engine]() -> nlohmann::ordered_json {
     const platform::SceneObject* car = engine.findObject("car");
     if (car == nullptr) {
@@ -28,6 +32,26 @@ void addGameState(AutomationDriver& driver) {
     }
     const platform::Vec3 at = car->position();
     return {floatForJson(at.x), floatForJson(at.y), floatForJson(at.z)};
+  });
+  // The side sections' local x: 0 closed, +-0.9 fully out (right positive, left negative).
+  driver.addStateField("sections", [&engine]() -> nlohmann::ordered_json {
+    const platform::SceneObject* right = engine.findObject("aracSag");
+    const platform::SceneObject* left = engine.findObject("aracSol");
+    if (right == nullptr || left == nullptr) {
+      return nullptr;
+    }
+    return {{"aracSag", floatForJson(right->localPosition().x)},
+            {"aracSol", floatForJson(left->localPosition().x)}};
+  });
+  // The three ground segments' positions along the road (local z of z1, z2, z3).
+  driver.addStateField("segments", [&engine]() -> nlohmann::ordered_json {
+    const auto* conveyor = engine.findComponent<ZeminOlustur>();
+    if (conveyor == nullptr) {
+      return nullptr;
+    }
+    return {floatForJson(conveyor->z1->localPosition().z),
+            floatForJson(conveyor->z2->localPosition().z),
+            floatForJson(conveyor->z3->localPosition().z)};
   });
   driver.addStateField("panels", [&engine] {
     nlohmann::ordered_json open = nlohmann::ordered_json::array();

@@ -16,7 +16,7 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     return 2;
   }
   platform::Engine engine(engineConfig(options));
-  startGame(engine, Presentation::kHeadless);
+  startGame(engine, Presentation::kHeadless, options.ads);
   AutomationDriver driver(engine, options.frameMs, out);
   addInputCommands(driver);
   addGameState(driver);

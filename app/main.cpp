@@ -4,6 +4,7 @@
 
 #include "app/app_options.h"
 #include "app/headless_app.h"
+#include "app/window_app.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
@@ -11,9 +12,8 @@ int main(int argc, char** argv) {
   if (!parsed.options) {
     return parsed.exitCode;
   }
-  if (!parsed.options->headless) {
-    std::cerr << "sidecut: this build plays headless only; run with --headless --script FILE\n";
-    return 2;
+  if (parsed.options->headless) {
+    return app::runHeadless(*parsed.options, std::cout, std::cerr);
   }
-  return app::runHeadless(*parsed.options, std::cout, std::cerr);
+  return app::runWindow(*parsed.options, std::cout, std::cerr);
 }

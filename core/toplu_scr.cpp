@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "contact/coin.h"
+#include "controls/mobile_input.h"
+#include "controls/mobiletouchbas.h"
 #include "core/number_format.h"
 #include "core/saved_keys.h"
 #include "core/scene_names.h"
 #include "core/simple_car_control.h"
+#include "platform/ads/advertising.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -13,6 +17,7 @@
 #include "platform/graphics/particle_system.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/system/system_services.h"
 #include "platform/ui/widgets.h"
 
 namespace {
@@ -20,6 +25,9 @@ namespace {
 constexpr float kScorePerStep = 0.04F;
 const platform::Vec3 kJumpPush{0.0F, 0.85F, 0.32F};
 constexpr float kStartingSpeedStep = 11.0F;
+// The free-coin offer's video placement and payment.
+constexpr std::string_view kFreeCoinPlacement = "video";
+constexpr int kFreeCoins = 50;
 
 platform::AudioSource* sourceOf(platform::SceneObject* object) {
   return object->getComponent<platform::AudioSource>();
@@ -60,6 +68,12 @@ void TopluScr::start() {
   mpOne->setClip(music1);
   mpOne->setLoop(true);
   mpOne->play();
+  if (freeText != nullptr) {
+    freeText->setActive(false);
+  }
+  // No swipes on the main menu; the run's start enables the controller it uses.
+  direc->getComponent<MobileInput>()->setEnabled(false);
+  direc->getComponent<Mobiletouchbas>()->setEnabled(false);
   startColour = *platform::parseHtmlColour("#8C0600");
   endColour = *platform::parseHtmlColour("#001FFF");
   ps1 = pt1->getComponent<platform::ParticleSystem>();
@@ -93,7 +107,10 @@ void TopluScr::tapToplay() {
   animatorOf(oyuniciMenu->child(0))->play("ustKayanim");
 
   if (prefs.getInt(keys::kFirstRunDue) == 1) {
+    direc->getComponent<Mobiletouchbas>()->setEnabled(true);
     geciciEngel->setActive(true);
+  } else {
+    direc->getComponent<MobileInput>()->setEnabled(true);
   }
 
   anamenucpp->setText(std::to_string(prefs.getInt(keys::kCups)));
@@ -179,6 +196,7 @@ void TopluScr::yavaslatBack() { durum2 = false; }
 void TopluScr::colorBack() {
   ps1->setStartColour(platform::Colour::white(), platform::Colour::black());
   ps2->setStartColour(platform::Colour::white(), platform::Colour::black());
+  Coin::jumping = false;
 }
 
 void TopluScr::oyunPause() {
@@ -259,6 +277,50 @@ void TopluScr::finish() {
   disp->setActive(true);
 }
 
+void TopluScr::freeCoin() {
+  if (freeCoinPending_) {
+    return;
+  }
+  freeCoinPending_ = true;
+  startRoutine(ShowRewardedAd());
+}
+
+platform::Routine TopluScr::ShowRewardedAd() {
+  for (;;) {
+    auto* ads = engine().subsystem<platform::Advertising>();
+    if (ads != nullptr && ads->videoAds().isReady(kFreeCoinPlacement)) {
+      // The scene may be gone by the time the video ends.
+      const platform::Ref<TopluScr> self(this);
+      ads->videoAds().show(kFreeCoinPlacement, {[self](platform::ShowResult result) {
+                             if (TopluScr* run = self.get()) {
+                               run->freeCoinPending_ = false;
+                               run->HandleShowResult(result);
+                             }
+                           }});
+      co_return;
+    }
+    co_await platform::nextFrame();
+  }
+}
+
+void TopluScr::HandleShowResult(platform::ShowResult result) {
+  if (result != platform::ShowResult::kFinished) {
+    return;
+  }
+  mpTwo->playOneShot(altinKazan);
+  platform::PreferenceStore& prefs = engine().prefs();
+  prefs.setInt(keys::kCoins, prefs.getInt(keys::kCoins) + kFreeCoins);
+  freeText->setActive(true);
+  animatorOf(freeText)->play("freeBt");
+  prefs.setInt(keys::kFreeCoinRest, 0);
+  freeBtn->setInteractable(false);
+}
+
+bool TopluScr::NetVarmi() const {
+  const auto* system = engine().subsystem<platform::SystemServices>();
+  return system != nullptr && system->network().reachable();
+}
+
 const platform::OperationTable& TopluScr::operations() const {
   static const auto table = platform::operationsOf<TopluScr>({
       {"tapToplay", &TopluScr::tapToplay},   {"w1", &TopluScr::w1},
@@ -271,6 +333,7 @@ const platform::OperationTable& TopluScr::operations() const {
       {"motorSound", &TopluScr::motorSound}, {"cameraTakip", &TopluScr::cameraTakip},
       {"colorBack", &TopluScr::colorBack},   {"masBack", &TopluScr::masBack},
       {"yavaslat", &TopluScr::yavaslat},     {"yavaslatBack", &TopluScr::yavaslatBack},
+      {"freeCoin", &TopluScr::freeCoin},
   });
   return table;
 }

@@ -4,15 +4,18 @@
 
 #include "platform/colour.h"
 #include "platform/component.h"
+#include "platform/routine.h"
 
 namespace platform {
 class AudioClip;
 class AudioSource;
+class Button;
 class Label;
 class ParticleSystem;
 class RigidBody;
 class SceneObject;
 class Slider;
+enum class ShowResult;
 }  // namespace platform
 
 // The run controller: the main menu and its first-run guide, the timed start of a run, the
@@ -74,6 +77,11 @@ class TopluScr : public platform::Component {
   bool durum2 = false;
   // The score accumulator.
   float scr = 0.0F;
+  // The free-coin offer: the payment display (its animation player holds "freeBt"; optional in
+  // scenes without the offer), the offer's button and the coin clip of the payment.
+  platform::SceneObject* freeText = nullptr;
+  platform::Button* freeBtn = nullptr;
+  std::shared_ptr<const platform::AudioClip> altinKazan;
 
   void awake() override;
   void start() override;
@@ -105,9 +113,24 @@ class TopluScr : public platform::Component {
   void yavaslat();
   void yavaslatBack();
 
+  // The free-coin offer's button: waits for the video and shows it; nothing while an earlier
+  // press still waits for its video.
+  void freeCoin();
+  // Waits frame by frame until the video placement is ready, then shows it.
+  platform::Routine ShowRewardedAd();
+  // Pays 50 coins for a video watched to its end, and rests the offer.
+  void HandleShowResult(platform::ShowResult result);
+  // True when the device reports any network reachability.
+  [[nodiscard]] bool NetVarmi() const;
+
   // True while a run is on screen and not paused (the pause button shows).
   [[nodiscard]] bool runOnScreen() const;
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "TopluScr"; }
+
+ private:
+  // A free-coin press is waiting for its video or watching it: a second press would show a
+  // second video unasked and pay twice for one rest.
+  bool freeCoinPending_ = false;
 };

@@ -35,6 +35,19 @@ std::shared_ptr<platform::AnimationClip> slideClip(const std::string& name, floa
   return clip;
 }
 
+// A trigger volume around a solid collider of `size`, reaching `side` beyond it to each side and
+// kTriggerReachAhead ahead, so that it meets an obstacle before the solid collider does.
+void addReachVolume(platform::Engine& engine, platform::SceneObject& holder, platform::Vec3 size,
+                    float side) {
+  platform::SceneObject& volume = engine.createObject(holder.name() + "Reach", &holder);
+  auto& trigger = volume.addComponent<platform::BoxCollider>();
+  trigger.setSize(size + Vec3{2.0F * side, 2.0F * tuning::kTriggerReachUp,
+                              tuning::kTriggerReachAhead + tuning::kTriggerReachBehind});
+  trigger.setCenter(
+      {0.0F, 0.0F, 0.5F * (tuning::kTriggerReachAhead - tuning::kTriggerReachBehind)});
+  trigger.setTrigger(true);
+}
+
 platform::SceneObject& buildSection(platform::Engine& engine, platform::SceneObject& car,
                                     const CarPaint& paint, float side, const std::string& name,
                                     const std::string& openClip, const std::string& closeClip) {
@@ -42,6 +55,7 @@ platform::SceneObject& buildSection(platform::Engine& engine, platform::SceneObj
   mount.setLocalPosition({side * tuning::kSectionMountX, -0.04F, -0.1F});
   platform::SceneObject& section = engine.createObject(name, &mount);
   section.addComponent<platform::BoxCollider>().setSize(tuning::kSectionSize);
+  addReachVolume(engine, section, tuning::kSectionSize, tuning::kSectionReachSide);
   const Vec3 size = tuning::kSectionSize;
   meshes::visual(engine, name + "Shell", &section, meshes::unitBox(), paint.body, {0, 0, 0}, size);
   meshes::visual(engine, name + "Stripe", &section, meshes::unitBox(), paint.side,
@@ -97,6 +111,7 @@ CarParts buildCar(platform::Engine& engine) {
   locks.freezeRotationZ = true;
   body.setConstraints(locks);
   car.addComponent<platform::BoxCollider>().setSize(tuning::kBodySize);
+  addReachVolume(engine, car, tuning::kBodySize, tuning::kBodyReachSide);
 
   const Vec3 size = tuning::kBodySize;
   meshes::visual(engine, "bodyShell", &car, meshes::unitBox(), paint.body, {0, 0, 0}, size);
@@ -148,6 +163,7 @@ CarParts buildCar(platform::Engine& engine) {
   parts.aracSol = &buildSection(engine, car, paint, -1.0F, "aracSol", "aracSolac", "aracSolkapa");
   parts.pt1 = &buildExhaust(engine, car, paint, -0.22F, "pt1");
   parts.pt2 = &buildExhaust(engine, car, paint, 0.22F, "pt2");
+  parts.cutters = buildCutters(engine, car, *parts.aracSag, *parts.aracSol, paint);
   return parts;
 }
 

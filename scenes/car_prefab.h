@@ -3,6 +3,8 @@
 #include <array>
 #include <memory>
 
+#include "scenes/garage_prefab.h"
+
 namespace platform {
 class Engine;
 class Material;
@@ -35,6 +37,8 @@ struct CarParts {
   platform::SceneObject* pt1 = nullptr;
   platform::SceneObject* pt2 = nullptr;
   CarPaint paint;
+  // The front and side cutter pairs, hidden until fitted.
+  CutterParts cutters;
 };
 
 // Builds the player's car at its start on the road.

@@ -6,11 +6,19 @@
 #include "core/toplu_scr.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
+#include "scenes/ads_prefab.h"
 #include "scenes/camera_rig.h"
 #include "scenes/car_prefab.h"
+#include "scenes/controls_prefab.h"
+#include "scenes/crash_prefab.h"
+#include "scenes/garage_prefab.h"
 #include "scenes/menus.h"
+#include "scenes/results_prefab.h"
 #include "scenes/road_prefab.h"
+#include "scenes/settings_prefab.h"
 #include "scenes/sound_bank.h"
+#include "scenes/track_prefab.h"
+#include "scenes/tutorial_prefab.h"
 
 namespace scenes {
 namespace {
@@ -93,9 +101,11 @@ void buildGameScene(platform::Engine& engine) {
   auto& run = engine.createObject("handlerGame").addComponent<TopluScr>();
   const RoadParts road = buildRoad(engine);
   const CarParts car = buildCar(engine);
+  buildTrack(engine, road, car);
   platform::SceneObject& kamera = buildCamera(engine, *car.car);
   const MenuParts menus = buildMenus(engine, run);
   const std::array<platform::SceneObject*, 6> audio = buildAudioObjects(engine);
+  buildResults(engine, run, menus, *audio[4]);
 
   // The tutorial run's practice obstacle, shown only on that run.
   platform::SceneObject& practice = engine.createObject("geciciEngel", road.segments[0]);
@@ -103,6 +113,17 @@ void buildGameScene(platform::Engine& engine) {
 
   wireCarControl(car.car->addComponent<SimpleCarControl>(), car, menus);
   wireRunController(run, car, menus, kamera, audio, practice);
+  buildControls(engine, run, car, audio);
+  buildTutorial(engine, car, menus, *run.direc, practice);
+  // Creation steps run in the order the components are made. The swipe controller on `direc`
+  // resets both side-opening times at its creation and the garage then sets them from the
+  // saved upgrades, so the garage is built after it: an upgrade bought before quitting still
+  // reaches the next run. The settings fill the garage's panel, so they come after it.
+  buildGarage(engine, menus, car, kamera);
+  buildSoundSettings(engine, menus, *engine.findObject("settingRows"), kamera, audio);
+  buildAdverts(engine, run);
+  // Last: the contact and crash wiring finds the other builders' objects by name.
+  buildContact(engine, car, menus, audio);
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "loading/scene_loading.h"
 #include "platform/engine.h"
 #include "platform/graphics/camera.h"
+#include "scenes/ads_prefab.h"
 #include "scenes/palette.h"
 #include "scenes/ui_kit.h"
 
@@ -55,6 +56,8 @@ void buildLoadingScene(platform::Engine& engine) {
   loading.imagePool = &images;
   loading.textPool = &texts;
   loading.loadSlider = &bar;
+
+  buildAdManager(engine);
 }
 
 }  // namespace scenes

@@ -27,10 +27,25 @@ platform::Label& badge(platform::Engine& engine, platform::SceneObject& holder, 
                        56.0F, palette::kInk, TextAlignment::kCentre, true);
 }
 
+// A badge of two captioned values, one above the other.
+void twoRowBadge(platform::Engine& engine, platform::SceneObject& holder, const char* caption,
+                 const std::string& valueName, platform::Label*& value, const char* caption2,
+                 const std::string& valueName2, platform::Label*& value2) {
+  const std::string name = holder.name();
+  ui_kit::label(engine, name + "Caption", &holder, {{220.0F, 44.0F}, {0.5F, 1.0F}, {0, -26}},
+                caption, 30.0F, palette::kInk);
+  value = &ui_kit::label(engine, valueName, &holder, {{220.0F, 64.0F}, {0.5F, 1.0F}, {0, -70}}, "0",
+                         52.0F, palette::kInk, TextAlignment::kCentre, true);
+  ui_kit::label(engine, name + "Caption2", &holder, {{220.0F, 44.0F}, {0.5F, 0.0F}, {0, 84}},
+                caption2, 30.0F, palette::kInk);
+  value2 = &ui_kit::label(engine, valueName2, &holder, {{220.0F, 64.0F}, {0.5F, 0.0F}, {0, 36}},
+                          "0", 52.0F, palette::kInk, TextAlignment::kCentre, true);
+}
+
 platform::SceneObject& badgeHolder(platform::Engine& engine, const char* name,
                                    platform::SceneObject* parent, platform::Vec2 anchor,
-                                   platform::Vec2 offset) {
-  return ui_kit::panel(engine, name, parent, {{240.0F, 150.0F}, anchor, offset}, palette::kPanel)
+                                   platform::Vec2 offset, float height = 150.0F) {
+  return ui_kit::panel(engine, name, parent, {{240.0F, height}, anchor, offset}, palette::kPanel)
       .object();
 }
 
@@ -50,14 +65,16 @@ void buildMainMenu(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
   ui_kit::label(engine, "gameTagline", &menu, {{1000.0F, 70.0F}, {0.5F, 1.0F}, {0, -440}},
                 "Swipe to slide. Cut to survive.", 46.0F, palette::kInkLight);
 
-  parts.coinp = &badgeHolder(engine, "coinp", &menu, {0.0F, 1.0F}, {150, -110});
-  badge(engine, *parts.coinp, "COINS", "bttxt", "0");
+  parts.coinp = &badgeHolder(engine, "coinp", &menu, {0.0F, 1.0F}, {150, -140}, 210.0F);
+  twoRowBadge(engine, *parts.coinp, "COINS", "anamenubt", parts.anamenubt, "PALMS", "anamenupm",
+              parts.anamenupm);
   parts.repp = &badgeHolder(engine, "repp", &menu, {1.0F, 1.0F}, {-150, -110});
-  badge(engine, *parts.repp, "REPAIR KITS", "anamenurp", "0");
-  parts.cupp = &badgeHolder(engine, "cupp", &menu, {0.5F, 1.0F}, {-135, -600});
+  parts.anamenurp = &badge(engine, *parts.repp, "REPAIR KITS", "anamenurp", "0");
+  parts.cupp = &badgeHolder(engine, "cupp", &menu, {0.5F, 1.0F}, {-135, -630}, 210.0F);
   parts.anamenucpp = &badge(engine, *parts.cupp, "CUPS", "anamenucpp", "0");
-  parts.disp = &badgeHolder(engine, "disp", &menu, {0.5F, 1.0F}, {135, -600});
-  badge(engine, *parts.disp, "BEST KM", "bestDistance", "0");
+  parts.disp = &badgeHolder(engine, "disp", &menu, {0.5F, 1.0F}, {135, -630}, 210.0F);
+  twoRowBadge(engine, *parts.disp, "BEST SCORE", "anamenubest", parts.anamenubest, "BEST KM",
+              "anamenuds", parts.anamenuds);
 
   platform::SceneObject& play =
       ui_kit::group(engine, "playBtn", &menu, {{640.0F, 200.0F}, {0.5F, 0.0F}, {0, 620}});
@@ -69,16 +86,13 @@ void buildMainMenu(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
          run.tapToplay();
        }).object();
 
-  // The garage's doors along the bottom; their panels open from the garage's own buttons.
-  const char* doors[3][2] = {{"st", "STORE"}, {"sett", "SETTINGS"}, {"cutt", "SHOP"}};
+  // The garage's doors along the bottom: the garage puts the buttons that open its panels
+  // into them.
+  const char* doors[3] = {"st", "sett", "cutt"};
   for (int i = 0; i < 3; ++i) {
     platform::SceneObject& door =
-        ui_kit::panel(engine, doors[i][0], &menu,
-                      {{300.0F, 150.0F}, {0.5F, 0.0F}, {static_cast<float>(i - 1) * 340.0F, 330}},
-                      palette::kSecondary)
-            .object();
-    ui_kit::label(engine, std::string(doors[i][0]) + "Text", &door, {{300.0F, 150.0F}}, doors[i][1],
-                  46.0F, palette::kInkLight, TextAlignment::kCentre, true);
+        ui_kit::group(engine, doors[i], &menu,
+                      {{300.0F, 150.0F}, {0.5F, 0.0F}, {static_cast<float>(i - 1) * 340.0F, 330}});
     (i == 0 ? parts.st : i == 1 ? parts.sett : parts.cutt) = &door;
   }
 }

@@ -28,6 +28,12 @@ struct MenuParts {
   platform::SceneObject* cupp = nullptr;
   platform::SceneObject* disp = nullptr;
   platform::Label* anamenucpp = nullptr;
+  // The menu's balances and bests.
+  platform::Label* anamenubt = nullptr;
+  platform::Label* anamenupm = nullptr;
+  platform::Label* anamenurp = nullptr;
+  platform::Label* anamenuds = nullptr;
+  platform::Label* anamenubest = nullptr;
   // The guide overlay: its five steps, then the tutorial's hint (child 5).
   platform::SceneObject* geciciPanel = nullptr;
   std::array<platform::SceneObject*, 5> women{};

@@ -1,0 +1,256 @@
+#include "contact/carpma.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "ads/admob_manager.h"
+#include "controls/mobile_input.h"
+#include "core/saved_keys.h"
+#include "core/toplu_scr.h"
+#include "endrun/yandin.h"
+#include "garage/panelgecis.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "platform/graphics/material.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+
+constexpr float kPanelDelay = 1.3F;
+constexpr float kReassemblyDelay = 1.1F;
+constexpr float kReassemblySeconds = 3.5F;
+constexpr float kPassThroughEnd = 7.0F;
+// How fast a loose part goes home: metres and degrees per second.
+constexpr float kPartSpeed = 0.9F;
+constexpr float kPartTurnSpeed = 65.0F;
+
+platform::AudioSource* sourceOf(platform::SceneObject* object) {
+  return object->getComponent<platform::AudioSource>();
+}
+
+template <class T>
+void setEnabledOn(platform::SceneObject* object, bool enabled) {
+  if (auto* component = object->getComponent<T>()) {
+    component->setEnabled(enabled);
+  }
+}
+
+void setKinematic(platform::SceneObject* part, bool kinematic) {
+  if (part != nullptr) {
+    if (auto* body = part->getComponent<platform::RigidBody>()) {
+      body->setKinematic(kinematic);
+    }
+  }
+}
+
+// A straight step from `from` towards `to` of at most `maxStep`, never past it.
+platform::Vec3 moveTowards(platform::Vec3 from, platform::Vec3 to, float maxStep) {
+  const platform::Vec3 gap = to - from;
+  const float distance = glm::length(gap);
+  if (distance <= maxStep || distance == 0.0F) {
+    return to;
+  }
+  return from + gap * (maxStep / distance);
+}
+
+// A turn from `from` towards `to` of at most `maxDegrees`, never past it.
+platform::Quat rotateTowards(platform::Quat from, platform::Quat to, float maxDegrees) {
+  const float cosHalf = std::min(1.0F, std::abs(glm::dot(from, to)));
+  const float angle = glm::degrees(2.0F * std::acos(cosHalf));
+  if (angle <= maxDegrees || angle == 0.0F) {
+    return to;
+  }
+  return glm::slerp(from, to, maxDegrees / angle);
+}
+
+}  // namespace
+
+void Carpma::awake() {
+  if (!instans.exists()) {
+    instans = this;
+  }
+  mpThree = sourceOf(mp3);
+  mpOne = sourceOf(mp1);
+  mpFive = sourceOf(mp5);
+  car = carA;
+  sag = sagA;
+  sol = solA;
+  for (std::size_t i = 0; i < kParts; ++i) {
+    sagP[i] = i < sagPA.size() ? sagPA[i] : nullptr;
+    solP[i] = i < solPA.size() ? solPA[i] : nullptr;
+  }
+}
+
+void Carpma::start() {
+  if (AdmobManager* ads = AdmobManager::instance.get()) {
+    ads->RequestRewardBasedVideo();
+  }
+  rpeir->setActive(true);
+  yetrp->setActive(false);
+  a = carsagA->localPosition();
+  b = carsolA->localPosition();
+  for (std::size_t i = 0; i < kParts; ++i) {
+    rotate1[i] = sagP[i] != nullptr ? sagP[i]->rotation() : platform::Quat{};
+    rotate2[i] = solP[i] != nullptr ? solP[i]->rotation() : platform::Quat{};
+  }
+}
+
+void Carpma::update() {
+  if (!durum) {
+    return;
+  }
+  const float t = engine().time().deltaTime();
+  const auto home = [t](platform::SceneObject* part, const platform::SceneObject* place,
+                        platform::Quat rotation) {
+    if (part == nullptr || place == nullptr) {
+      return;
+    }
+    part->setPosition(moveTowards(part->position(), place->position(), kPartSpeed * t));
+    part->setRotation(rotateTowards(part->rotation(), rotation, kPartTurnSpeed * t));
+  };
+  for (std::size_t i = 0; i < kParts; ++i) {
+    home(sagP[i], i < sagClon.size() ? sagClon[i] : nullptr, rotate1[i]);
+    home(solP[i], i < solClon.size() ? solClon[i] : nullptr, rotate2[i]);
+  }
+}
+
+void Carpma::parcalan() {
+  miknatis->setActive(false);
+  parcala();
+  invoke("kaza", kPanelDelay);
+}
+
+void Carpma::parcala() {
+  car->setActive(false);
+  sag->setActive(true);
+  sol->setActive(true);
+}
+
+void Carpma::kaza() {
+  const bool videoUsed = engine().prefs().getInt(keys::kVideoContinueUsed) != 0;
+  rpbtn->setActive(!videoUsed);
+  rp2btn->setActive(videoUsed);
+  rekbtn->setActive(!videoUsed);
+  yandinPanel->setActive(true);
+  oyuniciMenu->setActive(false);
+}
+
+void Carpma::rpBtn() {
+  if (engine().prefs().getInt(keys::kRepairKits) <= 0) {
+    rpeir->setActive(false);
+    yetrp->setActive(true);
+    return;
+  }
+  Yandin::a = false;
+  loadPanel->setActive(false);
+  yandinPanel->setActive(false);
+  yandinPanelget->setActive(false);
+  invoke("topla", kReassemblyDelay);
+}
+
+void Carpma::rekBtn() {
+  AdmobManager* ads = AdmobManager::instance.get();
+  if (ads != nullptr && ads->CheckRewardedVideoStatus()) {
+    // The advert manager answers with odulAl or kapatildi when the video closes.
+    Yandin::a = false;
+    loadPanel->setActive(true);
+    ads->ShowRewardedAd();
+    return;
+  }
+  loadPanel->setActive(false);
+  Yandin::a = true;
+}
+
+void Carpma::odulAl() {
+  platform::PreferenceStore& prefs = engine().prefs();
+  prefs.setInt(keys::kRepairKits, prefs.getInt(keys::kRepairKits) + 1);
+  loadPanel->setActive(false);
+  yandinPanel->setActive(false);
+  yandinPanelget->setActive(false);
+  rpeir->setActive(true);
+  yetrp->setActive(false);
+  invoke("topla", kReassemblyDelay);
+  prefs.setInt(keys::kVideoContinueUsed, 1);
+}
+
+void Carpma::kapatildi() {
+  Yandin::a = true;
+  loadPanel->setActive(false);
+}
+
+void Carpma::topla() {
+  mpFive->playOneShot(repairM);
+  platform::PreferenceStore& prefs = engine().prefs();
+  prefs.setInt(keys::kRepairKits, prefs.getInt(keys::kRepairKits) - 1);
+  rpText->setText(std::to_string(prefs.getInt(keys::kRepairKits)));
+  aracSilindir->setColour(platform::Colour::black());
+  setEnabledOn<platform::Animator>(carsagA, true);
+  setEnabledOn<platform::Animator>(carsolA, true);
+  setPassThrough(true);
+  invoke("colliderAc", kPassThroughEnd);
+  for (std::size_t i = 0; i < kParts; ++i) {
+    setKinematic(sagP[i], true);
+    setKinematic(solP[i], true);
+  }
+  durum = true;
+  invoke("devamEt", kReassemblySeconds);
+}
+
+void Carpma::devamEt() {
+  setEnabledOn<MobileInput>(direc, true);
+  mpOne->setMute(false);
+  mpThree->setMute(false);
+  durum = false;
+  oyuniciMenu->setActive(true);
+  if (platform::SceneObject* bar = oyuniciMenu->child(0)) {
+    if (auto* slide = bar->getComponent<platform::Animator>()) {
+      slide->play("ustKayanim");
+    }
+  }
+  TopluScr::oyunBasladi = true;
+  carsagA->setLocalPosition(a);
+  carsolA->setLocalPosition(b);
+  car->setActive(true);
+  setEnabledOn<platform::Animator>(carsagA, true);
+  setEnabledOn<platform::Animator>(carsolA, true);
+  sag->setActive(false);
+  sol->setActive(false);
+  for (std::size_t i = 0; i < kParts; ++i) {
+    setKinematic(sagP[i], false);
+    setKinematic(solP[i], false);
+  }
+}
+
+void Carpma::colliderAc() {
+  if (Panelgecis* menu = Panelgecis::pinstance.get()) {
+    menu->colorDogrula();
+  }
+  setPassThrough(false);
+}
+
+void Carpma::setPassThrough(bool passThrough) {
+  for (platform::SceneObject* part : carparcaCollider) {
+    if (auto* collider = part->getComponent<platform::Collider>()) {
+      collider->setTrigger(passThrough);
+    }
+  }
+}
+
+const platform::OperationTable& Carpma::operations() const {
+  static const auto table = platform::operationsOf<Carpma>({
+      {"parcalan", &Carpma::parcalan},
+      {"kaza", &Carpma::kaza},
+      {"rpBtn", &Carpma::rpBtn},
+      {"rekBtn", &Carpma::rekBtn},
+      {"odulAl", &Carpma::odulAl},
+      {"kapatildi", &Carpma::kapatildi},
+      {"topla", &Carpma::topla},
+      {"devamEt", &Carpma::devamEt},
+      {"colliderAc", &Carpma::colliderAc},
+  });
+  return table;
+}

@@ -1,0 +1,31 @@
+#include "contact/fronttr.h"
+
+#include "contact/coin.h"
+#include "core/saved_keys.h"
+#include "garage/cutter_wear.h"
+#include "platform/physics/collider.h"
+#include "platform/scene_object.h"
+
+namespace {
+
+constexpr cutter_wear::Pair kPair{keys::kFrontCutters, keys::kFrontCutterUses, 0.1F};
+
+}  // namespace
+
+void Fronttr::onTriggerEnter(platform::Collider& other) {
+  if (!other.object().compareTag("engel") || !frontL->activeInHierarchy()) {
+    return;
+  }
+  cutter_wear::countCut(*this, kPair, {fc1, fc2, fck1, fck2});
+}
+
+void Fronttr::yokEt() {
+  frontR->setActive(false);
+  frontL->setActive(false);
+  Coin::kiricilar = false;
+}
+
+const platform::OperationTable& Fronttr::operations() const {
+  static const auto table = platform::operationsOf<Fronttr>({{"yokEt", &Fronttr::yokEt}});
+  return table;
+}

@@ -1,0 +1,123 @@
+#include "controls/mobile_input.h"
+
+#include "controls/swipe_gesture.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "platform/input/input.h"
+
+namespace {
+
+constexpr float kDefaultOpenSeconds = 1.3F;
+// Fully open: at least this far out along local x. Compared in double, so a section resting
+// at the float just below it does not count.
+constexpr double kFullyOpen = 0.737;
+const platform::Vec2 kNoGesture{0.0F, 0.0F};
+
+}  // namespace
+
+void MobileInput::awake() {
+  animSol = aracsol->getComponent<platform::Animator>();
+  animSag = aracsag->getComponent<platform::Animator>();
+  rightTime = kDefaultOpenSeconds;
+  leftTime = kDefaultOpenSeconds;
+  Instance = this;
+  mpFive = mp5->getComponent<platform::AudioSource>();
+}
+
+void MobileInput::fixedUpdate() {
+  tap = false;
+  swipeLeft = false;
+  swipeRight = false;
+  swipeUp = false;
+  swipeDown = false;
+
+  const platform::Input* input = engine().subsystem<platform::Input>();
+  if (input == nullptr) {
+    return;
+  }
+
+  switch (readSwipe(*input, DEADZONE, tap, startTouch, swipeDelta)) {
+    case Swipe::kNone:
+      // Still inside the dead zone: the gesture stays open and is measured again next step.
+      return;
+    case Swipe::kLeft:
+      swipeLeft = true;
+      if (aracsol->localPosition().x == 0.0F) {
+        solac = true;
+        animSol->play("aracSolac");
+        mpFive->playOneShot(acM);
+        aracSolGeri();
+      }
+      break;
+    case Swipe::kRight:
+      swipeRight = true;
+      if (aracsag->localPosition().x == 0.0F) {
+        sagac = true;
+        animSag->play("aracSagac");
+        mpFive->playOneShot(acM);
+        aracSagGeri();
+      }
+      break;
+    case Swipe::kDown:
+      cancelInvoke();
+      swipeDown = true;
+      if (sagac && static_cast<double>(aracsag->localPosition().x) >= kFullyOpen) {
+        gerisag();
+      }
+      if (solac && static_cast<double>(aracsol->localPosition().x) <= -kFullyOpen) {
+        gerisol();
+      }
+      break;
+    case Swipe::kUp:
+      swipeUp = true;
+      if (aracsol->localPosition().x == 0.0F && aracsag->localPosition().x == 0.0F) {
+        sagac = true;
+        solac = true;
+        animSag->play("aracSagac");
+        animSol->play("aracSolac");
+        mpFive->playOneShot(acM);
+        aracSolGeri();
+        aracSagGeri();
+      }
+      break;
+  }
+
+  // One swipe per press: the next needs a new touch or button press.
+  swipeDelta = kNoGesture;
+  startTouch = kNoGesture;
+}
+
+void MobileInput::aracSagGeri() {
+  if (sagac) {
+    invoke("gerisag", rightTime);
+  }
+}
+
+void MobileInput::aracSolGeri() {
+  if (solac) {
+    invoke("gerisol", leftTime);
+  }
+}
+
+void MobileInput::gerisag() {
+  mpFive->playOneShot(kapaM);
+  sagac = false;
+  animSag->play("aracSagkapa");
+}
+
+void MobileInput::gerisol() {
+  mpFive->playOneShot(kapaM);
+  solac = false;
+  animSol->play("aracSolkapa");
+}
+
+const platform::OperationTable& MobileInput::operations() const {
+  static const auto table = platform::operationsOf<MobileInput>({
+      {"aracSagGeri", &MobileInput::aracSagGeri},
+      {"aracSolGeri", &MobileInput::aracSolGeri},
+      {"gerisag", &MobileInput::gerisag},
+      {"gerisol", &MobileInput::gerisol},
+  });
+  return table;
+}

@@ -1,0 +1,51 @@
+#include "endrun/yandin.h"
+
+#include "core/number_format.h"
+#include "core/saved_keys.h"
+#include "core/toplu_scr.h"
+#include "platform/engine.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+
+constexpr float kCountdownSeconds = 5.0F;
+constexpr float kCountdownDelay = 0.9F;
+
+}  // namespace
+
+void Yandin::onEnable() {
+  const bool videoUsed = engine().prefs().getInt(keys::kVideoContinueUsed) != 0;
+  rp2Btn->setActive(videoUsed);
+  rpBtn->setActive(!videoUsed);
+  adsBtn->setActive(!videoUsed);
+  s = kCountdownSeconds;
+  a = false;
+  // The continue buttons wait for the countdown, also after a continue left them showing.
+  panelAc->setActive(false);
+  invoke("getir", kCountdownDelay);
+}
+
+void Yandin::getir() {
+  a = true;
+  panelAc->setActive(true);
+  TopluScr::oyunBasladi = false;
+}
+
+void Yandin::update() {
+  if (!a) {
+    return;
+  }
+  s -= engine().time().deltaTime();
+  timee->setText(numbers::truncated(s));
+  if (s <= 0.0F) {
+    a = false;
+    object().setActive(false);
+    panelAc->setActive(false);
+    yandiPanel->setActive(true);
+  }
+}
+
+const platform::OperationTable& Yandin::operations() const {
+  static const auto table = platform::operationsOf<Yandin>({{"getir", &Yandin::getir}});
+  return table;
+}

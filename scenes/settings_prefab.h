@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+
+namespace platform {
+class Engine;
+class SceneObject;
+}  // namespace platform
+
+class Soundsc;
+
+namespace scenes {
+
+struct MenuParts;
+
+// Runs each volume slider's operation of `sounds` when the slider's value changes.
+void connectVolumeSliders(Soundsc& sounds);
+
+// Builds the sound settings: the volume sliders and the privacy and social buttons in the
+// settings panel's `rows`, the privacy-policy panel over the menus, and `Soundsc`, which also
+// takes the in-game volume slider and gives every button already in the scene its click. Runs
+// after the other builders so that their buttons click too.
+void buildSoundSettings(platform::Engine& engine, const MenuParts& menus,
+                        platform::SceneObject& rows, platform::SceneObject& kamera,
+                        const std::array<platform::SceneObject*, 6>& audio);
+
+}  // namespace scenes

@@ -1,0 +1,41 @@
+#include "track/poolmiknatis.h"
+
+#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+namespace {
+
+// The point `step` metres from `from` towards `to`, never beyond it.
+platform::Vec3 moveTowards(platform::Vec3 from, platform::Vec3 to, float step) {
+  const platform::Vec3 offset = to - from;
+  const float distance = glm::length(offset);
+  if (distance <= step || distance == 0.0F) {
+    return to;
+  }
+  return from + offset * (step / distance);
+}
+
+}  // namespace
+
+void Poolmiknatis::start() { a.y = 0.5F; }
+
+void Poolmiknatis::update() {
+  platform::SceneObject& holder = object();
+  if (holder.childCount() == 0) {
+    return;
+  }
+  if (car != nullptr && car->activeInHierarchy()) {
+    const platform::Vec3 target = car->position() + a;
+    const float step = kPullSpeed * engine().time().deltaTime();
+    for (platform::SceneObject* coin : holder.children()) {
+      coin->setPosition(moveTowards(coin->position(), target, step));
+    }
+    return;
+  }
+  while (holder.childCount() > 0) {
+    gecici = holder.child(0);
+    const std::string& tag = gecici->tag();
+    gecici->setParent(tag == "coin1" ? pool1 : tag == "coin2" ? pool2 : pool3);
+    gecici->setPosition({0.0F, 0.0F, 0.0F});
+  }
+}
