@@ -146,8 +146,10 @@ WindowApp::WindowApp(platform::Engine& engine, WindowSettings settings)
   input_ = engine_.subsystem<platform::Input>();
   updateScreen();
   const glm::ivec2 size = pixelSize();
+  const char* driver = SDL_GetCurrentVideoDriver();
   engine_.log().write("window: " + std::to_string(size.x) + " x " + std::to_string(size.y) +
-                      " pixels, " + glString(GL_VERSION) + " on " + glString(GL_RENDERER));
+                      " pixels on " + (driver != nullptr ? driver : "?") + ", " +
+                      glString(GL_VERSION) + " on " + glString(GL_RENDERER));
   if (auto* system = engine_.subsystem<platform::SystemServices>()) {
     system->setSleepTimeoutHandler([](int seconds) {
       if (seconds < 0) {
@@ -176,6 +178,14 @@ std::string WindowApp::openWindow() {
     return std::string("no video: ") + SDL_GetError();
   }
   videoStarted_ = true;
+  // Without a display SDL falls back to drawing off screen; a player would see nothing, so
+  // that takes asking for it (SDL_VIDEODRIVER=offscreen).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && std::string_view(driver) == "offscreen" &&
+      (asked == nullptr || std::string_view(asked) != "offscreen")) {
+    return "no display (set DISPLAY, or SDL_VIDEODRIVER=offscreen to draw unseen)";
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

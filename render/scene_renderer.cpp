@@ -73,7 +73,7 @@ constexpr const char* kSkyVertex = R"(#version 300 es
 out vec2 vNdc;
 void main() {
   vNdc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  gl_Position = vec4(vNdc, 0.0, 1.0);
+  gl_Position = vec4(vNdc, 1.0, 1.0);  // on the far plane: only where nothing was drawn
 }
 )";
 
@@ -287,7 +287,6 @@ void SceneRenderer::draw(const platform::Engine& engine, int width, int height) 
     frame.fogRange = {camera.farClip() * kDefaultFogStart, camera.farClip()};
   }
 
-  drawSky(frame);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -303,6 +302,8 @@ void SceneRenderer::draw(const platform::Engine& engine, int width, int height) 
     return a.material < b.material;
   });
   drawMeshes(frame, opaque_);
+  // The sky after the solid meshes, so the depth test spares shading the pixels they cover.
+  drawSky(frame);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -403,8 +404,9 @@ void SceneRenderer::addRenderer(const platform::SceneObject& object,
 }
 
 void SceneRenderer::drawSky(const Frame& frame) {
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_.id());
   glUniform3fv(sky_.forward, 1, glm::value_ptr(frame.forward));
   const Vec3 right = frame.right * (frame.tanHalf * frame.aspect);
@@ -417,6 +419,9 @@ void SceneRenderer::drawSky(const Frame& frame) {
   glBindVertexArray(skyArray_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 void SceneRenderer::drawMeshes(const Frame& frame, const std::vector<DrawItem>& items) {

@@ -178,8 +178,9 @@ void buildInGame(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
                      "0 Km", 54.0F, palette::kInkLight, TextAlignment::kRight, true);
 
   // The pause panel over everything: resume, the overall volume, and the ways out.
-  platform::SceneObject& pause =
-      ui_kit::panel(engine, "oyuniciAyar", &game, {{kWidth, kHeight}}, palette::kPanelDim).object();
+  // The dim backdrop is the card's sibling, not its parent, so it doesn't fade the card.
+  platform::SceneObject& pause = ui_kit::group(engine, "oyuniciAyar", &game, {{kWidth, kHeight}});
+  ui_kit::panel(engine, "pauseDim", &pause, {{kWidth, kHeight}}, palette::kPanelDim);
   parts.oyuniciAyar = &pause;
   platform::SceneObject& card =
       ui_kit::panel(engine, "pauseCard", &pause, {{860.0F, 900.0F}}, palette::kPanel).object();

@@ -91,12 +91,10 @@ platform::Button& freeCoinButton(platform::Engine& engine, platform::SceneObject
 
 }  // namespace
 
-ResultsParts buildResults(platform::Engine& engine, TopluScr& run, const MenuParts& menus,
-                          platform::SceneObject& mp5) {
-  ResultsParts parts;
+void buildResults(platform::Engine& engine, TopluScr& run, const MenuParts& menus,
+                  platform::SceneObject& mp5) {
   const Place wholeScreen{{platform::kReferenceWidth, platform::kReferenceHeight}};
   platform::SceneObject& screen = ui_kit::group(engine, "yandiPanel", menus.canvas, wholeScreen);
-  parts.yandiPanel = &screen;
   // A dim cover under the card, so the run behind can no longer be touched. It is the card's
   // sibling: a panel's alpha also fades everything below it.
   ui_kit::panel(engine, "yandiCover", &screen, wholeScreen, palette::kPanelDim);
@@ -129,8 +127,7 @@ ResultsParts buildResults(platform::Engine& engine, TopluScr& run, const MenuPar
       &ui_kit::label(engine, "resultsCp", &cups, {{200.0F, 110.0F}, {1.0F, 0.5F}, {-130, 0}}, "0",
                      64.0F, palette::kInk, TextAlignment::kRight, true);
 
-  parts.freeBtn = &freeCoinButton(engine, card);
-  results.freeBtn = parts.freeBtn;
+  results.freeBtn = &freeCoinButton(engine, card);
 
   ui_kit::ButtonLook again = ui_kit::primaryLook();
   again.fontSize = 66.0F;
@@ -142,7 +139,6 @@ ResultsParts buildResults(platform::Engine& engine, TopluScr& run, const MenuPar
   results.mp5 = &mp5;
   results.say = SoundBank::instance().clip("say");
   screen.setActive(false);
-  return parts;
 }
 
 }  // namespace scenes

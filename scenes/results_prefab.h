@@ -1,7 +1,6 @@
 #pragma once
 
 namespace platform {
-class Button;
 class Engine;
 class SceneObject;
 }  // namespace platform
@@ -12,17 +11,11 @@ namespace scenes {
 
 struct MenuParts;
 
-// The results screen shown when the crash countdown runs out.
-struct ResultsParts {
-  // The screen's root, carrying the results component; hidden until the countdown ends.
-  platform::SceneObject* yandiPanel = nullptr;
-  // The free-coin button; the results screen only rests or frees it.
-  platform::Button* freeBtn = nullptr;
-};
-
-// Builds the results screen, hidden, on top of the menus' canvas and wires its component to
-// the in-game score label and the shared effects object `mp5`; its ways out call `run`.
-ResultsParts buildResults(platform::Engine& engine, TopluScr& run, const MenuParts& menus,
-                          platform::SceneObject& mp5);
+// Builds the results screen "yandiPanel", hidden until the crash countdown runs out, on top of
+// the menus' canvas, and wires its component to the in-game score label and the shared effects
+// object `mp5`; its ways out call `run`. The crash panel and the free-coin offer find
+// "yandiPanel" and "freeBtn" by name, so they are built after it.
+void buildResults(platform::Engine& engine, TopluScr& run, const MenuParts& menus,
+                  platform::SceneObject& mp5);
 
 }  // namespace scenes

@@ -172,11 +172,11 @@ inline constexpr float kAdLoadSeconds = 1.5F;
 inline constexpr float kAdWatchSeconds = 5.0F;
 
 // --- Tutorial -----------------------------------------------------------------------------
-// The tutorial road on segment 1: the four hint markers, 20 m apart, ahead of the car's start
-// and short of the first jump pad (97 m). Released from standstill, the car takes over 3 s
+// The tutorial road on segment 1: the four hint markers, 18 m apart, ahead of the car's start
+// and short of the first jump pad (97 m). Released from standstill, the car takes about 4 s
 // from one to the next, so the left section's timed closing after hint 2 comes before hint 3
 // asks for both sections (and unlocks the finishing swipe).
-inline constexpr std::array<float, 4> kHintMarkerZ = {30.0F, 50.0F, 70.0F, 90.0F};
+inline constexpr std::array<float, 4> kHintMarkerZ = {36.0F, 54.0F, 72.0F, 90.0F};
 // A practice obstacle stands this far past the markers of hints 1, 2 and 3, in the inner lane
 // of each section that hint opens: the car is released at the marker, so the opened section is
 // out while the car passes it, and a closed one would hit it.

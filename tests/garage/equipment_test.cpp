@@ -2,10 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "contact/coin.h"
-#include "contact/fronttr.h"
-#include "contact/sidetr.h"
 #include "controls/mobile_input.h"
 #include "core/saved_keys.h"
 #include "platform/physics/collider.h"
@@ -72,7 +71,7 @@ class EquipmentTest : public GarageFixture {
     engine().createObject("testPalmSpot", &root).setLocalPosition({0.0F, 1.0F, 0.0F});
     return block.addComponent<platform::BoxCollider>(Vec3{0.6F, 0.8F, 0.6F});
   }
-  // Hands an obstacle to the pair's trigger as the physics would.
+  // Hands an obstacle to the components on the pair's trigger object, as the physics would.
   void hit(const Pair& pair, const char* tag = "engel") {
     platform::Collider& other = obstacle({40.0F, 0.0F, 0.0F}, tag);
     for (const auto& component : object(pair.trigger).components()) {

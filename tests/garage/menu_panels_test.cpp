@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/saved_keys.h"
 #include "tests/garage/garage_fixture.h"
