@@ -30,6 +30,7 @@ class Renderer {
 
   [[nodiscard]] const SceneStats& sceneStats() const { return scene_.stats(); }
   [[nodiscard]] const UiStats& uiStats() const { return ui_.stats(); }
+  [[nodiscard]] const GlyphAtlas& glyphs() const { return ui_.glyphs(); }
 
  private:
   SceneRenderer scene_;

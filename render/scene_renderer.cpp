@@ -323,6 +323,7 @@ void SceneRenderer::draw(const platform::Engine& engine, int width, int height) 
     framesSinceSweep_ = 0;
     meshes_.dropUnused();
   }
+  stats_.meshesCached = meshes_.size();
 }
 
 void SceneRenderer::collect(const platform::SceneObject& object, const Frame& frame) {

@@ -31,8 +31,9 @@ struct DefaultLook {
 // Counts of the last frame's work.
 struct SceneStats {
   std::size_t drawCalls = 0;
-  std::size_t meshesDrawn = 0;
-  std::size_t meshesCulled = 0;
+  std::size_t meshesDrawn = 0;   // renderers drawn
+  std::size_t meshesCulled = 0;  // renderers wholly outside the view
+  std::size_t meshesCached = 0;  // distinct meshes held in GL buffers
   std::size_t particles = 0;
   std::size_t shadows = 0;
 };
@@ -51,7 +52,6 @@ class SceneRenderer {
   // Clears the bound framebuffer of `width` x `height` pixels and draws the scene into it.
   void draw(const platform::Engine& engine, int width, int height);
   [[nodiscard]] const SceneStats& stats() const { return stats_; }
-  [[nodiscard]] const DefaultLook& look() const { return look_; }
 
  private:
   struct DrawItem {

@@ -34,7 +34,8 @@ std::array<platform::SceneObject*, 6> buildAudioObjects(platform::Engine& engine
   }
   // Music sits under the effects so pickups and the crash read clearly over it.
   objects[0]->getComponent<platform::AudioSource>()->setVolume(0.7F);
-  objects[2]->getComponent<platform::AudioSource>()->setVolume(0.55F);
+  // The engine at the settings' full level (the engine slider sits 0.75 below the overall).
+  objects[2]->getComponent<platform::AudioSource>()->setVolume(0.25F);
   return objects;
 }
 
@@ -118,12 +119,13 @@ void buildGameScene(platform::Engine& engine) {
   // Creation steps run in the order the components are made. The swipe controller on `direc`
   // resets both side-opening times at its creation and the garage then sets them from the
   // saved upgrades, so the garage is built after it: an upgrade bought before quitting still
-  // reaches the next run. The settings fill the garage's panel, so they come after it.
+  // reaches the next run.
   buildGarage(engine, menus, car, kamera);
-  buildSoundSettings(engine, menus, *engine.findObject("settingRows"), kamera, audio);
   buildAdverts(engine, run);
-  // Last: the contact and crash wiring finds the other builders' objects by name.
+  // The contact and crash wiring finds the other builders' objects by name.
   buildContact(engine, car, menus, audio);
+  // Last: the settings fill the garage's panel and give every button built so far its click.
+  buildSoundSettings(engine, menus, *engine.findObject("settingRows"), kamera, audio);
 }
 
 }  // namespace scenes

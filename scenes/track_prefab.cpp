@@ -334,9 +334,19 @@ void buildPools(platform::Engine& engine, Z& conveyor, std::size_t segment, cons
   conveyor.*kCoinPools[segment] = &coins;
 }
 
-// Segment 1 is not built at the start: the car's first stretch carries coins in a zig-zag
-// and one magnet, but no obstacles.
+// Segment 1 is not built at the start: the car's first stretch carries coins in a zig-zag, one
+// magnet and the warm-up rows.
 void furnishFirstSegment(Z& conveyor) {
+  for (const tuning::WarmUpRow& row : tuning::kWarmUpRows) {
+    const Z::Slot& slot = conveyor.*Z::slots()[static_cast<std::size_t>(row.slot)].slot;
+    for (std::size_t k = 0; k < slot.size(); ++k) {
+      if (row.filled[k]) {
+        SceneObject& obstacle = *(k == 1 || k == 2 ? conveyor.yol1ic : conveyor.yol1dis)->child(0);
+        obstacle.setParent(slot[k]);
+        obstacle.setLocalPosition({0.0F, 0.0F, 0.0F});
+      }
+    }
+  }
   SceneObject& positions = *conveyor.yol1Coinkonum;
   SceneObject& coins = *conveyor.yol1coinpool;
   const std::size_t perGap = tuning::kLaneX.size() * tuning::kCoinsPerLane;

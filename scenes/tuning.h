@@ -80,6 +80,20 @@ inline constexpr float kMagnetReach = 2.4F;
 // Where pulled coins fly to, from the car's centre (the height is the holder's own 0.5).
 inline constexpr platform::Vec3 kMagnetPullOffset{0.0F, 0.0F, 0.6F};
 
+// Segment 1 is not built for the first lap: past the tutorial's hints (to z = 90) it carries a
+// warm-up of one row of each kind, by slot (0 = a) and the positions filled.
+struct WarmUpRow {
+  int slot;
+  std::array<bool, 4> filled;
+};
+inline constexpr std::array<WarmUpRow, 5> kWarmUpRows = {{
+    {7, {false, false, true, false}},
+    {9, {false, true, false, false}},
+    {11, {true, false, true, false}},
+    {13, {false, true, true, false}},
+    {15, {true, false, false, true}},
+}};
+
 // Jump pickups on the centre line, in these gaps between rows; their trigger reaches up into
 // the car's body.
 inline constexpr std::array<std::array<int, 2>, 3> kJumpGaps = {{{6, 12}, {5, 14}, {5, 8}}};

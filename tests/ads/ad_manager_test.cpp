@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,10 +34,10 @@ struct AdEngine {
   // Opens the first scene: the manager with its consent banner.
   AdmobManager& boot() {
     engine.openScene("boot", scenes::buildAdManager);
-    return *AdmobManager::instance.get();
+    return *AdmobManager::instance;
   }
   void seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kFrame + 0.5F); ++i) {
+    for (long i = 0; i < std::lround(s / kFrame); ++i) {
       engine.tick(kFrame);
     }
   }
@@ -52,8 +53,8 @@ struct AdEngine {
 TEST(AdmobManager, RequestsAreNotPersonalisedUntilThePlayerAccepts) {
   struct Case {
     std::optional<int> saved;  // "ShowPersonalizedAds"; nothing: never asked
-    bool asked;
-    bool personalised;
+    bool asked = false;
+    bool personalised = false;
   };
   const Case cases[] = {
       {std::nullopt, true, false}, {0, false, false}, {1, false, true}, {2, false, false}};
@@ -94,7 +95,7 @@ TEST(AdmobManager, TestModeUsesTheSampleUnitsAndEnablesBothKinds) {
     manager.testMode = AdmobManager::TestMode::Enabled;
     manager.enableInterstitialAds = false;
   });
-  const AdmobManager& manager = *AdmobManager::instance.get();
+  const AdmobManager& manager = *AdmobManager::instance;
   EXPECT_EQ(game.ads->mobileAds().applicationId(), manager.testAppId);
   EXPECT_EQ(manager.ActiveRewardedVideoId, manager.testRewardedVideoId);
   EXPECT_EQ(manager.ActiveInterstitialId, "") << "chosen while interstitials were off";
@@ -110,7 +111,7 @@ TEST(AdmobManager, TheInterstitialRequesterNeverAsksForNonPersonalisedAdverts) {
   });
   game.engine.loadScene("game");
   game.seconds(2.0F);
-  const AmobInter& requester = *AmobInter::instanAdd.get();
+  const AmobInter& requester = *AmobInter::instanAdd;
   const platform::AdRequest& request = requester.interstitial->lastRequest();
   EXPECT_TRUE(request.extras().empty());
   EXPECT_TRUE(request.testDevices().empty());

@@ -76,9 +76,9 @@ TEST_F(AdvertisingTest, EventsComeFromTheSdkThreadAndRunOnTheMainThreadOnTheNext
 
 TEST_F(AdvertisingTest, TheNetworkDecidesWhetherLoadsFill) {
   struct Case {
-    AdFill fill;
-    bool initialise;
-    const char* failure;  // nullptr: fills
+    AdFill fill = AdFill::kFill;
+    bool initialise = true;
+    const char* failure = nullptr;  // nullptr: fills
   };
   const Case cases[] = {
       {AdFill::kFill, true, nullptr},

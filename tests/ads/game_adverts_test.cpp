@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ads/admob_manager.h"
@@ -40,7 +42,7 @@ class Game {
   }
   void openGame() { engine_.openScene(scene_names::kGame); }
   void seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kFrame + 0.5F); ++i) {
+    for (long i = 0; i < std::lround(s / kFrame); ++i) {
       engine_.tick(kFrame);
     }
   }
@@ -74,12 +76,7 @@ class Game {
     engine_.subsystem<platform::SystemServices>()->network().setOverride(reachable);
   }
   [[nodiscard]] bool logged(const std::string& line) {
-    for (const std::string& written : engine_.log().lines()) {
-      if (written == line) {
-        return true;
-      }
-    }
-    return false;
+    return std::ranges::find(engine_.log().lines(), line) != engine_.log().lines().end();
   }
   platform::PreferenceStore& prefs() { return engine_.prefs(); }
   platform::Engine& engine() { return engine_; }

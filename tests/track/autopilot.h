@@ -25,18 +25,18 @@ class Autopilot {
             std::array<const platform::SceneObject*, 2> sections)
       : conveyor_(&conveyor), car_(&car), sections_(sections) {}
 
-  // The swipe to start at game time `now` (call once per physics step).
+  // The swipe to start at game time `now`; called between frames while no swipe is under way.
   Swipe decide(double now) {
     const float z = car_->position().z;
-    const float speed =
-        std::max(1.0F, hasLast_ ? (z - lastZ_) / static_cast<float>(now - lastTime_) : 1.0F);
-    hasLast_ = true;
+    if (now > lastTime_) {
+      speed_ = std::max(1.0F, (z - lastZ_) / static_cast<float>(now - lastTime_));
+    }
     lastZ_ = z;
     lastTime_ = now;
     readRows();
     std::array<SideView, 2> view{};
     for (std::size_t side = 0; side < 2; ++side) {
-      view[side] = look(side, speed);
+      view[side] = look(side, speed_);
     }
     const Swipe swipe = choose(view, now);
     if (swipe == Swipe::kLeft || swipe == Swipe::kUp) {
@@ -93,7 +93,7 @@ class Autopilot {
     std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.z < b.z; });
   }
 
-  SideView look(std::size_t side, float speed) const {
+  [[nodiscard]] SideView look(std::size_t side, float speed) const {
     const platform::SceneObject& section = *sections_[side];
     const float centre = section.position().z;
     const float half = tuning::kSectionSize.z * 0.5F;
@@ -138,10 +138,11 @@ class Autopilot {
     if (bringIn && mayBringIn) {
       for (std::size_t side = 0; side < 2; ++side) {
         const SideView& v = view[side];
-        // Keep the other side out while it is alongside an inner obstacle it cannot reopen for.
+        // Keep a side out while it is at an inner obstacle it could not reopen for, unless the
+        // other side must be in just as soon.
         if (v.x > 0.0F && v.need == Need::kOpen && v.contact < kRenewTime && v.passed > 0.0) {
-          const SideView& mine = view[1 - side];
-          if (!(mine.need == Need::kClosed && mine.contact < kRenewTime)) {
+          const SideView& other = view[1 - side];
+          if (!(other.need == Need::kClosed && other.contact < kRenewTime)) {
             bringIn = false;
           }
         }
@@ -178,8 +179,8 @@ class Autopilot {
   std::array<double, 2> openedAt_{-100.0, -100.0};
   std::array<float, 2> lastX_{};
   float lastZ_ = 0.0F;
-  double lastTime_ = 0.0;
-  bool hasLast_ = false;
+  double lastTime_ = 1e9;  // no speed until the second call
+  float speed_ = 1.0F;     // metres per second along the road
 };
 
 }  // namespace track_test

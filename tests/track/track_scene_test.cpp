@@ -111,7 +111,9 @@ TEST_F(TrackSceneTest, EachObstacleHasOneSafeSettingOfItsSide) {
                                              conveyor->yol3ic,  conveyor->yol1dis,
                                              conveyor->yol2dis, conveyor->yol3dis};
   const std::array<std::size_t, 3> minimum = {24, 28, 18};
-  conveyor->Yol2Temizlik();  // the start built segments 2 and 3 from their pools
+  // Segment 1 starts with a warm-up, and the start built segments 2 and 3 from their pools.
+  conveyor->Yol1Temizlik();
+  conveyor->Yol2Temizlik();
   conveyor->Yol3Temizlik();
   for (std::size_t p = 0; p < pools.size(); ++p) {
     const bool inner = p < 3;

@@ -15,6 +15,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/widgets.h"
+#include "scenes/tuning.h"
 #include "tests/run/game_fixture.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_F(TutorialTest, AFirstLaunchWalksTheTutorialAndLaterRunsSwipeFreely) {
   EXPECT_EQ(tutorial(), nullptr) << "the tutorial controller is gone";
   EXPECT_TRUE(swipes().enabled());
   EXPECT_FALSE(active("geciciEngel"));
-  seconds(5.0F);
+  seconds(2.0F);
   EXPECT_TRUE(active("car")) << "the practice road is passed without a crash";
   EXPECT_TRUE(swipes().enabled());
 
@@ -155,8 +156,10 @@ TEST_F(TutorialTest, AFirstLaunchWalksTheTutorialAndLaterRunsSwipeFreely) {
   ASSERT_NE(tutorial(), nullptr) << "a new scene carries the tutorial controller again";
   EXPECT_FALSE(tutorial()->enabled());
   EXPECT_FALSE(active("geciciEngel"));
-  EXPECT_GE(until([&] { return frozen(); }, 16.0F), 16.0F);
-  EXPECT_GT(carZ(), 100.0F) << "past every marker of the tutorial road";
+  const float pastHints = tuning::kHintMarkerZ.back() + 5.0F;
+  until([&] { return frozen() || carZ() > pastHints; }, 20.0F);
+  EXPECT_FALSE(frozen()) << "no hint stops a later run";
+  EXPECT_GT(carZ(), pastHints);
   swipe("right");
   EXPECT_TRUE(swipes().sagac) << "swipes go to the swipe controller";
 }

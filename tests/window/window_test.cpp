@@ -212,6 +212,31 @@ TEST_F(WindowTest, FixtureSceneShowsItsObjectsWhereTheyAre) {
   EXPECT_GT(countIn(image, button, white), 100) << "the button's caption";
 }
 
+TEST_F(WindowTest, MeshesUploadOnceObjectsOutOfViewAreCulledAndTextIsReused) {
+  REQUIRE_DISPLAY();
+  open();
+  // A second renderer of the middle box's mesh, and a box behind the camera.
+  const auto* middle = engine_->findObject("middle")->getComponent<platform::MeshRenderer>();
+  SceneObject& twin = engine_->createObject("twin");
+  twin.setPosition({-4.0F, 1.0F, 0.0F});
+  twin.addComponent<platform::MeshRenderer>(middle->mesh(), middle->materials().front());
+  box(*engine_, "behind", {1.0F, 1.0F, 1.0F}, {0.0F, 1.0F, -30.0F}, kRed);
+
+  const RgbaImage first = frame();
+  const render::SceneStats& stats = window_->renderer().sceneStats();
+  EXPECT_EQ(stats.meshesCached, 4U) << "ground, middle (shared by the twin), right, behind";
+  EXPECT_EQ(stats.meshesDrawn, 4U);
+  EXPECT_EQ(stats.meshesCulled, 1U) << "the box behind the camera";
+  EXPECT_EQ(stats.drawCalls, 5U) << "one per renderer drawn, and the sky";
+
+  const render::GlyphAtlas& glyphs = window_->renderer().glyphs();
+  const std::uint64_t revision = glyphs.revision();
+  const std::size_t glyphCount = glyphs.glyphCount();
+  EXPECT_EQ(frame().pixels, first.pixels) << "an unchanged scene draws the same frame";
+  EXPECT_EQ(glyphs.revision(), revision) << "unchanged labels add nothing to the glyph atlas";
+  EXPECT_EQ(glyphs.glyphCount(), glyphCount);
+}
+
 TEST_F(WindowTest, ButtonsShowTheirStateAndParentsFadeTheirChildren) {
   REQUIRE_DISPLAY();
   open();
