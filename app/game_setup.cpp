@@ -5,6 +5,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/mixer_audio_backend.h"
 #include "platform/graphics/particle_simulation.h"
+#include "platform/graphics/texture.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/system/system_services.h"
@@ -29,6 +30,7 @@ void addServices(platform::Engine& engine, Presentation presentation, platform::
   engine.addSubsystem<platform::PhysicsWorld>();
   engine.addSubsystem<platform::AnimationSystem>();
   engine.addSubsystem<platform::ParticleSimulation>();
+  engine.addSubsystem<platform::TextureLibrary>();
   if (presentation == Presentation::kWindow) {
     engine.addSubsystem<platform::AudioSystem>(
         engine, std::make_unique<platform::MixerAudioBackend>(engine.log()));

@@ -6,6 +6,7 @@
 #include "app/game_setup.h"
 #include "app/game_state.h"
 #include "app/input_commands.h"
+#include "app/window_commands.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
   startGame(engine, Presentation::kHeadless, options.ads);
   AutomationDriver driver(engine, options.frameMs, out);
   addInputCommands(driver);
+  addScreenshotCommand(driver, nullptr);
   addGameState(driver);
   const int code = driver.run(script, err);
   engine.shutdown();

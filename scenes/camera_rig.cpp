@@ -8,6 +8,7 @@
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/fog.h"
 #include "platform/graphics/light.h"
 #include "scenes/palette.h"
 #include "scenes/tuning.h"
@@ -51,6 +52,11 @@ platform::SceneObject& buildCamera(platform::Engine& engine, platform::SceneObje
   kamera.lookAt(carAt);
   auto& camera = kamera.addComponent<platform::Camera>();
   camera.setClearColour(palette::kSky);
+  // The haze closes before the far end of the next segment, where hidden segments appear.
+  auto& fog = kamera.addComponent<platform::Fog>();
+  fog.setColour(palette::kFog);
+  fog.setStartDistance(tuning::kFogStart);
+  fog.setEndDistance(tuning::kFogEnd);
 
   auto& animator = kamera.addComponent<platform::Animator>();
   animator.addClip(orbitClip(carAt));

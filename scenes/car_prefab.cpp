@@ -5,6 +5,7 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
+#include "platform/graphics/blob_shadow.h"
 #include "platform/graphics/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -111,6 +112,9 @@ CarParts buildCar(platform::Engine& engine) {
   locks.freezeRotationZ = true;
   body.setConstraints(locks);
   car.addComponent<platform::BoxCollider>().setSize(tuning::kBodySize);
+  auto& shadow = car.addComponent<platform::BlobShadow>();
+  shadow.setRadius(1.3F);
+  shadow.setOpacity(0.5F);
   addReachVolume(engine, car, tuning::kBodySize, tuning::kBodyReachSide);
 
   const Vec3 size = tuning::kBodySize;

@@ -8,6 +8,7 @@
 #include "platform/graphics/camera.h"
 #include "scenes/ads_prefab.h"
 #include "scenes/palette.h"
+#include "scenes/pictures.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
@@ -23,6 +24,7 @@ constexpr std::array<const char*, 4> kTips = {
 }  // namespace
 
 void buildLoadingScene(platform::Engine& engine) {
+  addPictures(engine);
   auto& camera = engine.createObject("camera").addComponent<platform::Camera>();
   camera.setClearColour(palette::kInk);
 

@@ -117,7 +117,8 @@ void buildGuide(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
                       {{920.0F, 420.0F}, {0.5F, 0.5F}, {0, 40}}, palette::kPanel)
             .object();
     ui_kit::panel(engine, "women" + std::to_string(i + 1) + "Face", &card,
-                  {{150.0F, 150.0F}, {0.0F, 1.0F}, {110, -110}}, palette::kAccent);
+                  {{150.0F, 150.0F}, {0.0F, 1.0F}, {110, -110}}, platform::Colour::white())
+        .setImageName("guideFace");
     ui_kit::label(engine, "women" + std::to_string(i + 1) + "Text", &card,
                   {{680.0F, 250.0F}, {0.0F, 1.0F}, {560, -150}}, steps[i], 42.0F, palette::kInk,
                   TextAlignment::kTopLeft);

@@ -48,8 +48,8 @@ constexpr std::array<std::vector<SceneObject*> Z::*, 3> kMagnetObjects = {
 // Colours of the track's own things; the road's and the car's are in palette.h.
 constexpr platform::Colour kWood{0.67F, 0.46F, 0.26F, 1.0F};
 constexpr platform::Colour kWoodDark{0.45F, 0.29F, 0.15F, 1.0F};
-constexpr platform::Colour kGold{1.0F, 0.80F, 0.20F, 1.0F};
-constexpr platform::Colour kGoldGlow{0.45F, 0.32F, 0.02F, 1.0F};
+constexpr platform::Colour kGold{0.96F, 0.74F, 0.16F, 1.0F};
+constexpr platform::Colour kGoldGlow{0.2F, 0.13F, 0.0F, 1.0F};
 constexpr platform::Colour kDrum{0.16F, 0.45F, 0.62F, 1.0F};
 
 // A low-poly cone along y (base radius 0.5 at y -0.5, apex at +0.5) with flat faces.

@@ -174,6 +174,9 @@ inline constexpr platform::Vec3 kSideCutterTriggerCentre{0.0F, 0.0F, 0.425F};
 // Behind and above, close enough that the side sections read clearly.
 inline constexpr platform::Vec3 kFollowOffset{0.0F, 3.4F, -6.8F};
 inline constexpr float kFollowSmoothSpeed = 11.0F;
+// Haze: clear near the car, closed before the distance at which a hidden segment is shown.
+inline constexpr float kFogStart = 45.0F;
+inline constexpr float kFogEnd = 130.0F;
 // The menu's slow orbit of the car.
 inline constexpr float kOrbitRadius = 7.0F;
 inline constexpr float kOrbitHeight = 2.6F;
