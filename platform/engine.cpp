@@ -106,6 +106,17 @@ void Engine::onActivated(const std::vector<SceneObject*>& activated) {
   }
 }
 
+std::vector<SceneObject*>& Engine::takeActivationList() {
+  if (activationDepth_ == activationLists_.size()) {
+    activationLists_.emplace_back().reserve(64);
+  }
+  std::vector<SceneObject*>& list = activationLists_[activationDepth_++];
+  list.clear();
+  return list;
+}
+
+void Engine::giveBackActivationList() { --activationDepth_; }
+
 void Engine::onComponentEnabled(Component& component) {
   if (!building_ && component.object().activeInHierarchy()) {
     activate(component);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -127,6 +128,10 @@ class Engine {
   // Called by objects and components.
   void onComponentAttached(Component& component);
   void onActivated(const std::vector<SceneObject*>& activated);
+  // A cleared scratch list for one activation pass, so showing objects allocates nothing in
+  // steady play; an onEnable that activates more takes the next list. Give it back after.
+  [[nodiscard]] std::vector<SceneObject*>& takeActivationList();
+  void giveBackActivationList();
   void onComponentEnabled(Component& component);
   [[nodiscard]] std::vector<SceneObject*>& rootList() { return roots_; }
   [[nodiscard]] bool inFrame() const { return inFrame_; }
@@ -161,6 +166,8 @@ class Engine {
   std::vector<SceneObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
   std::vector<SceneObject*> survivors_;
+  std::deque<std::vector<SceneObject*>> activationLists_;  // a deque keeps references stable
+  std::size_t activationDepth_ = 0;
 
   std::string sceneName_;
   std::string pendingScene_;

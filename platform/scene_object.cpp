@@ -21,12 +21,7 @@ void SceneObject::setActive(bool active) {
     return;
   }
   activeSelf_ = active;
-  const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy();
-  std::vector<SceneObject*> activated;
-  collectActivated(parentActive, activated);
-  if (!activated.empty()) {
-    engine_->onActivated(activated);
-  }
+  refreshActiveInHierarchy(parent_ == nullptr || parent_->activeInHierarchy());
 }
 
 void SceneObject::collectActivated(bool parentActive, std::vector<SceneObject*>& activated) {
@@ -44,11 +39,12 @@ void SceneObject::collectActivated(bool parentActive, std::vector<SceneObject*>&
 }
 
 void SceneObject::refreshActiveInHierarchy(bool parentActive) {
-  std::vector<SceneObject*> activated;
+  std::vector<SceneObject*>& activated = engine_->takeActivationList();
   collectActivated(parentActive, activated);
   if (!activated.empty()) {
     engine_->onActivated(activated);
   }
+  engine_->giveBackActivationList();
 }
 
 std::vector<SceneObject*>& SceneObject::siblings() const {
