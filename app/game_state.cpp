@@ -9,7 +9,9 @@ namespace app {
 namespace {
 
 // The panels a player can see, reported by name when open.
-constexpr const char* kPanels[] = {"anaMenu", "geciciPanel", "oyuniciMenu", "oyuniciAyar"};
+constexpr const char* kPanels[] = {
+    "anaMenu", "geciciPanel", "oyuniciMenu", "oyuniciAyar",   "yandinPanel",     "yandiPanel",
+    "store",   "setting",     "shop",        "colorEnvanter", "mekanikEnvanter", "gizlilikPanel"};
 
 }  // namespace
 

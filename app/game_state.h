@@ -5,7 +5,8 @@
 namespace app {
 
 // Adds the run's figures to the driver's `state` answer: speed, speed step, distance, score,
-// car position and the open panels.
+// car position, the segments' z, the side sections' local x, the run's coins and palms, and
+// the open panels.
 void addGameState(AutomationDriver& driver);
 
 }  // namespace app
