@@ -108,7 +108,8 @@ TEST(Lifecycle, DestroyingWaitsForTheEndOfTheFrameAndRefsNoticeIt) {
 TEST(Lifecycle, FocusChangesReachActiveObjectsOncePerChange) {
   Engine engine(quiet());
   std::vector<std::string> events;
-  engine.openScene("test", [&](Engine& e) { e.createObject("a").addComponent<Recorder>(events, "a"); });
+  engine.openScene("test",
+                   [&](Engine& e) { e.createObject("a").addComponent<Recorder>(events, "a"); });
   events.clear();
   engine.setFocus(false);
   engine.setFocus(false);
