@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,9 @@ class ScriptRunner {
   };
 
   explicit ScriptRunner(const std::string& name)
-      : dir_(std::filesystem::temp_directory_path() / ("sidecut-e2e-" + name)) {
+      // The process id keeps two build folders' runs of the same test apart.
+      : dir_(std::filesystem::temp_directory_path() /
+             ("sidecut-e2e-" + name + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
