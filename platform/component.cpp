@@ -16,7 +16,11 @@ void Component::setEnabled(bool enabled) {
     return;
   }
   enabled_ = enabled;
-  if (enabled && object_ != nullptr) {
+  if (object_ == nullptr) {
+    return;
+  }
+  engine().markRunningDirty();
+  if (enabled) {
     engine().onComponentEnabled(*this);
   }
 }
@@ -56,6 +60,13 @@ void Component::startRoutine(Routine routine) {
   Engine& e = engine();
   const long long frame = e.inFrame() ? e.time().frameCount() : e.time().frameCount() - 1;
   e.scheduler().addRoutine(*this, std::move(routine), frame);
+}
+
+void Component::skipPass(Pass pass) {
+  skippedPasses_ |= static_cast<std::uint8_t>(1U << static_cast<unsigned>(pass));
+  if (object_ != nullptr) {
+    engine().markRunningDirty();
+  }
 }
 
 const OperationTable& Component::operations() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/handle.h"
@@ -27,6 +29,10 @@ class SceneObject;
 //  - onApplicationQuit: once when the application quits.
 class Component : public Trackable {
  public:
+  // The per-frame passes of the engine, in frame order.
+  enum class Pass : std::uint8_t { kFixedUpdate, kUpdate, kLateUpdate };
+  static constexpr std::size_t kPassCount = 3;
+
   Component() = default;
   ~Component() override;
 
@@ -59,9 +65,10 @@ class Component : public Trackable {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void fixedUpdate() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // The base versions do nothing and tell the engine to leave the component out of that pass.
+  virtual void fixedUpdate() { skipPass(Pass::kFixedUpdate); }
+  virtual void update() { skipPass(Pass::kUpdate); }
+  virtual void lateUpdate() { skipPass(Pass::kLateUpdate); }
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onCollisionEnter(Collider& /*other*/) {}
   virtual void onApplicationFocus(bool /*hasFocus*/) {}
@@ -71,7 +78,14 @@ class Component : public Trackable {
   friend class Engine;
   friend class SceneObject;
 
+  void skipPass(Pass pass);
+  [[nodiscard]] bool skips(Pass pass) const {
+    return (skippedPasses_ & (1U << static_cast<unsigned>(pass))) != 0;
+  }
+
   SceneObject* object_ = nullptr;
+  std::uint64_t attachOrder_ = 0;   // engine-wide, rising: the order of the engine's passes
+  std::uint8_t skippedPasses_ = 0;  // bit per Pass the component does nothing in
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

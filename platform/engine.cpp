@@ -16,6 +16,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
   // Room for a full scene, so that steady frames never grow these lists.
   components_.reserve(4096);
   snapshot_.reserve(4096);
+  for (auto& list : running_) {
+    list.reserve(4096);
+  }
   startQueue_.reserve(256);
   startBatch_.reserve(256);
 }
@@ -86,6 +89,7 @@ std::vector<SceneObject*> Engine::findWithTag(std::string_view tag) const {
 }
 
 void Engine::onComponentAttached(Component& component) {
+  component.attachOrder_ = nextAttachOrder_++;
   components_.push_back(&component);
   if (!building_ && component.object().activeInHierarchy()) {
     activate(component);
@@ -129,6 +133,9 @@ void Engine::activate(Component& component) {
     component.awake();
   }
   if (component.enabled_ && component.object().activeInHierarchy()) {
+    if (component.started_) {
+      joinedDuringPass_ = true;
+    }
     component.onEnable();
     if (!component.started_ && !component.startQueued_) {
       component.startQueued_ = true;
@@ -149,6 +156,7 @@ void Engine::runQueuedStarts() {
       component->startQueued_ = false;
       if (!component->started_ && component->isActiveAndEnabled()) {
         component->started_ = true;
+        runningDirty_ = true;
         component->start();
       }
     }
@@ -161,13 +169,61 @@ void Engine::snapshotComponents() {
   snapshot_.insert(snapshot_.end(), components_.begin(), components_.end());
 }
 
+bool Engine::isRunning(const Component& component) {
+  return component.started_ && component.enabled_ && component.object_->activeInHierarchy_;
+}
+
+void Engine::refreshRunning() {
+  if (!runningDirty_) {
+    return;
+  }
+  for (auto& list : running_) {
+    list.clear();
+  }
+  for (Component* component : components_) {
+    if (!isRunning(*component)) {
+      continue;
+    }
+    for (std::size_t pass = 0; pass < Component::kPassCount; ++pass) {
+      if (!component->skips(static_cast<Component::Pass>(pass))) {
+        running_[pass].push_back(component);
+      }
+    }
+  }
+  runningDirty_ = false;
+}
+
 template <class Step>
-void Engine::forEachRunning(Step step) {
-  // Over a copy: callbacks may add components; destruction waits for the end of the frame.
-  snapshotComponents();
-  for (Component* component : snapshot_) {
-    if (component->started_ && component->isActiveAndEnabled()) {
+void Engine::forEachRunning(Component::Pass pass, Step step) {
+  // A pass visits, in attach order, the components running at the moment it reaches them.
+  // Most frames change nothing, so it walks the list of those running when it began (less
+  // those known to do nothing in this pass); a started component that comes back mid-pass
+  // sends the rest of the pass through the whole list, so it still gets its call when it sits
+  // further on. Destruction waits for the end of the frame, so every pointer stays valid.
+  refreshRunning();
+  joinedDuringPass_ = false;
+  const std::vector<Component*>& list = running_[static_cast<std::size_t>(pass)];
+  for (Component* component : list) {
+    if (isRunning(*component)) {
       step(*component);
+    }
+    if (joinedDuringPass_) {
+      finishPassOverAll(component->attachOrder_, step);
+      return;
+    }
+  }
+}
+
+template <class Step>
+void Engine::finishPassOverAll(std::uint64_t afterOrder, Step step) {
+  // Over a copy: callbacks may add components.
+  snapshotComponents();
+  auto next = std::upper_bound(
+      snapshot_.begin(), snapshot_.end(), afterOrder,
+      [](std::uint64_t order, const Component* c) { return order < c->attachOrder_; });
+  for (; next != snapshot_.end(); ++next) {
+    if (isRunning(**next)) {
+      step(**next);
     }
   }
 }
@@ -188,7 +244,7 @@ void Engine::tick(float frameSeconds) {
   while (clock_.takeFixedStep()) {
     clock_.setInFixedStep(true);
     runQueuedStarts();
-    forEachRunning([](Component& c) { c.fixedUpdate(); });
+    forEachRunning(Component::Pass::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
     for (auto& service : subsystems_) {
       service->physicsStep(FrameClock::kFixedStep);
     }
@@ -200,7 +256,7 @@ void Engine::tick(float frameSeconds) {
 
   // 3. Per-frame updates.
   runQueuedStarts();
-  forEachRunning([](Component& c) { c.update(); });
+  forEachRunning(Component::Pass::kUpdate, [](Component& c) { c.update(); });
 
   // 4. Delayed calls that are due, then waiting routines.
   scheduler_.runDue(clock_.time());
@@ -213,7 +269,7 @@ void Engine::tick(float frameSeconds) {
 
   // 6. After all updates; then what was destroyed this frame goes.
   runQueuedStarts();
-  forEachRunning([](Component& c) { c.lateUpdate(); });
+  forEachRunning(Component::Pass::kLateUpdate, [](Component& c) { c.lateUpdate(); });
   destroyQueued();
 
   // 7. Deferred scene loads.
@@ -237,6 +293,7 @@ void Engine::destroyQueued() {
       }
       scheduler_.forget(*component);
       std::erase(components_, component);
+      runningDirty_ = true;
       auto& owned = component->object().components_;
       std::erase_if(owned, [&](const auto& c) { return c.get() == component; });
     }
@@ -257,6 +314,7 @@ void Engine::destroyNow(SceneObject& object) {
     scheduler_.forget(*component);
     std::erase(components_, component.get());
   }
+  runningDirty_ = true;
   std::erase(object.siblings(), &object);
   std::erase(survivors_, &object);
   std::erase(destroyObjects_, &object);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -133,6 +134,8 @@ class Engine {
   [[nodiscard]] std::vector<SceneObject*>& takeActivationList();
   void giveBackActivationList();
   void onComponentEnabled(Component& component);
+  // An object's active-in-scene state or a component's enabled flag changed.
+  void markRunningDirty() { runningDirty_ = true; }
   [[nodiscard]] std::vector<SceneObject*>& rootList() { return roots_; }
   [[nodiscard]] bool inFrame() const { return inFrame_; }
 
@@ -140,12 +143,16 @@ class Engine {
   void activate(Component& component);
   void runQueuedStarts();
   template <class Step>
-  void forEachRunning(Step step);
+  void forEachRunning(Component::Pass pass, Step step);
   void destroyQueued();
   void destroyNow(SceneObject& object);
   void replaceScene(std::string_view name, const SceneBuilder& builder);
   void runSceneLoads();
   void snapshotComponents();
+  [[nodiscard]] static bool isRunning(const Component& component);
+  void refreshRunning();
+  template <class Step>
+  void finishPassOverAll(std::uint64_t afterOrder, Step step);
 
   EngineConfig config_;
   Log log_;
@@ -161,6 +168,12 @@ class Engine {
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;
   std::vector<Component*> snapshot_;
+  // Per pass: started, enabled components on active objects, in attach order, as of the last
+  // refresh.
+  std::array<std::vector<Component*>, Component::kPassCount> running_;
+  bool runningDirty_ = true;
+  bool joinedDuringPass_ = false;
+  std::uint64_t nextAttachOrder_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> startBatch_;
   std::vector<SceneObject*> destroyObjects_;

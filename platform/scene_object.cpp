@@ -30,6 +30,7 @@ void SceneObject::collectActivated(bool parentActive, std::vector<SceneObject*>&
     return;  // the subtree below keeps its state too
   }
   activeInHierarchy_ = now;
+  engine_->markRunningDirty();
   if (now) {
     activated.push_back(this);
   }

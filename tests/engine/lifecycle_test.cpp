@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/engine.h"
 #include "tests/engine/recorder.h"
 
@@ -82,6 +86,52 @@ TEST(Lifecycle, DisabledComponentSkipsUpdatesButStillWakes) {
   engine.tick(0.02F);
   EXPECT_EQ(events, (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.fixed",
                                               "a.update", "a.late"}));
+}
+
+// In its update, shows the objects in `show` and hides those in `hide`.
+class Switcher : public platform::Component {
+ public:
+  void update() override {
+    for (platform::SceneObject* o : show) {
+      o->setActive(true);
+    }
+    for (platform::SceneObject* o : hide) {
+      o->setActive(false);
+    }
+    show.clear();
+    hide.clear();
+  }
+  std::vector<platform::SceneObject*> show;
+  std::vector<platform::SceneObject*> hide;
+};
+
+TEST(Lifecycle, ObjectsShownOrHiddenDuringAPassCountFromWhereThePassHasGot) {
+  Engine engine(quiet());
+  std::vector<std::string> events;
+  std::map<std::string, platform::SceneObject*> o;
+  Switcher* switcher = nullptr;
+  engine.openScene("test", [&](Engine& e) {
+    for (const char* name :
+         {"shownBefore", "hiddenBefore", "switch", "shownAfter", "hiddenAfter"}) {
+      o[name] = &e.createObject(name);
+      if (std::string(name) == "switch") {
+        switcher = &o[name]->addComponent<Switcher>();
+      } else {
+        o[name]->addComponent<Recorder>(events, name);
+      }
+    }
+  });
+  o["shownBefore"]->setActive(false);
+  o["shownAfter"]->setActive(false);
+  engine.tick(0.02F);  // the shown ones are started already and sit hidden
+  switcher->show = {o["shownBefore"], o["shownAfter"]};
+  switcher->hide = {o["hiddenBefore"], o["hiddenAfter"]};
+  events.clear();
+  engine.tick(0.02F);
+  EXPECT_EQ(only(events, "update"),
+            (std::vector<std::string>{"hiddenBefore.update", "shownAfter.update"}));
+  EXPECT_EQ(only(events, "late"),
+            (std::vector<std::string>{"shownBefore.late", "shownAfter.late"}));
 }
 
 TEST(Lifecycle, DestroyingWaitsForTheEndOfTheFrameAndRefsNoticeIt) {
