@@ -134,8 +134,16 @@ class Engine {
   [[nodiscard]] std::vector<SceneObject*>& takeActivationList();
   void giveBackActivationList();
   void onComponentEnabled(Component& component);
+  // A fresh value for SceneObject::poseStamp.
+  [[nodiscard]] std::uint64_t nextPoseStamp() { return ++poseStamps_; }
   // An object's active-in-scene state or a component's enabled flag changed.
-  void markRunningDirty() { runningDirty_ = true; }
+  void activityChanged() {
+    ++activityStamp_;
+    runningDirty_ = true;
+  }
+  // Rises each time an object's active-in-scene state or a component's enabled flag changes:
+  // services that keep lists of live components rebuild them when it moves.
+  [[nodiscard]] std::uint64_t activityStamp() const { return activityStamp_; }
   [[nodiscard]] std::vector<SceneObject*>& rootList() { return roots_; }
   [[nodiscard]] bool inFrame() const { return inFrame_; }
 
@@ -174,6 +182,8 @@ class Engine {
   bool runningDirty_ = true;
   bool joinedDuringPass_ = false;
   std::uint64_t nextAttachOrder_ = 0;
+  std::uint64_t poseStamps_ = 0;
+  std::uint64_t activityStamp_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> startBatch_;
   std::vector<SceneObject*> destroyObjects_;

@@ -30,7 +30,7 @@ void SceneObject::collectActivated(bool parentActive, std::vector<SceneObject*>&
     return;  // the subtree below keeps its state too
   }
   activeInHierarchy_ = now;
-  engine_->markRunningDirty();
+  engine_->activityChanged();
   if (now) {
     activated.push_back(this);
   }
@@ -72,10 +72,11 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     setPosition(worldPosition);
     setRotation(worldRotation);
     const Vec3 parentScale = parent_ != nullptr ? parent_->lossyScale() : Vec3(1.0F);
-    localScale_ = Vec3(parentScale.x != 0.0F ? worldScale.x / parentScale.x : worldScale.x,
+    setLocalScale(Vec3(parentScale.x != 0.0F ? worldScale.x / parentScale.x : worldScale.x,
                        parentScale.y != 0.0F ? worldScale.y / parentScale.y : worldScale.y,
-                       parentScale.z != 0.0F ? worldScale.z / parentScale.z : worldScale.z);
+                       parentScale.z != 0.0F ? worldScale.z / parentScale.z : worldScale.z));
   }
+  touchPose();
   refreshActiveInHierarchy(parent_ == nullptr || parent_->activeInHierarchy());
 }
 
@@ -130,8 +131,8 @@ Vec3 SceneObject::position() const {
 }
 
 void SceneObject::setPosition(Vec3 world) {
-  localPosition_ =
-      parent_ == nullptr ? world : Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.0F));
+  setLocalPosition(
+      parent_ == nullptr ? world : Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.0F)));
 }
 
 Quat SceneObject::rotation() const {
@@ -139,8 +140,7 @@ Quat SceneObject::rotation() const {
 }
 
 void SceneObject::setRotation(Quat world) {
-  localRotation_ =
-      glm::normalize(parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * world);
+  setLocalRotation(parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * world);
 }
 
 Vec3 SceneObject::lossyScale() const {
@@ -154,6 +154,15 @@ void SceneObject::lookAt(Vec3 target, Vec3 worldUp) {
   }
   // quatLookAt looks down -z; our forward is +z.
   setRotation(glm::quatLookAtLH(glm::normalize(direction), worldUp));
+}
+
+void SceneObject::touchPose() { stampSubtree(engine_->nextPoseStamp()); }
+
+void SceneObject::stampSubtree(std::uint64_t stamp) {
+  poseStamp_ = stamp;
+  for (SceneObject* child : children_) {
+    child->stampSubtree(stamp);
+  }
 }
 
 void SceneObject::attach(std::unique_ptr<Component> component) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,11 +54,31 @@ class SceneObject : public Trackable {
   [[nodiscard]] SceneObject* findInSubtree(std::string_view name);
 
   [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 position) { localPosition_ = position; }
+  void setLocalPosition(Vec3 position) {
+    if (position != localPosition_) {
+      localPosition_ = position;
+      touchPose();
+    }
+  }
   [[nodiscard]] Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat rotation) { localRotation_ = glm::normalize(rotation); }
+  void setLocalRotation(Quat rotation) {
+    const Quat normalised = glm::normalize(rotation);
+    if (normalised != localRotation_) {
+      localRotation_ = normalised;
+      touchPose();
+    }
+  }
   [[nodiscard]] Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 scale) { localScale_ = scale; }
+  void setLocalScale(Vec3 scale) {
+    if (scale != localScale_) {
+      localScale_ = scale;
+      touchPose();
+    }
+  }
+  // Rises (engine-wide counter) each time the world pose may have changed: a transform of this
+  // object or of a parent was set to a new value, or the object moved to another parent.
+  // Services that mirror poses compare it with the value they last saw.
+  [[nodiscard]] std::uint64_t poseStamp() const { return poseStamp_; }
 
   // World pose, composed through the parents.
   [[nodiscard]] Vec3 position() const;
@@ -124,6 +145,9 @@ class SceneObject : public Trackable {
   friend class Engine;
 
   void attach(std::unique_ptr<Component> component);
+  // Gives this subtree a new pose stamp.
+  void touchPose();
+  void stampSubtree(std::uint64_t stamp);
   void refreshActiveInHierarchy(bool parentActive);
   void collectActivated(bool parentActive, std::vector<SceneObject*>& activated);
   [[nodiscard]] std::vector<SceneObject*>& siblings() const;
@@ -140,6 +164,7 @@ class SceneObject : public Trackable {
   Vec3 localPosition_{0.0F};
   Quat localRotation_{1.0F, 0.0F, 0.0F, 0.0F};
   Vec3 localScale_{1.0F};
+  std::uint64_t poseStamp_ = 0;
 };
 
 }  // namespace platform

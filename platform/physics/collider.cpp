@@ -1,6 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/engine.h"
@@ -33,6 +34,11 @@ void Collider::join() {
 }
 
 void Collider::shapeChanged() { state_->shapeDirty = true; }
+
+void Collider::setCenter(Vec3 center) {
+  center_ = center;
+  state_->poseStamp = UINT64_MAX;  // placed again on the next step
+}
 
 void BoxCollider::setSize(Vec3 size) {
   size_ = size;

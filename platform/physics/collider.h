@@ -29,7 +29,7 @@ class Collider : public Component {
   void setTrigger(bool trigger) { isTrigger_ = trigger; }
   // The shape's centre in the object's local space (metres, scaled with the object).
   [[nodiscard]] Vec3 center() const { return center_; }
-  void setCenter(Vec3 center) { center_ = center; }
+  void setCenter(Vec3 center);
   // The RigidBody on the nearest object at or above this one, or nullptr (a static collider).
   [[nodiscard]] RigidBody* attachedRigidBody() const;
 

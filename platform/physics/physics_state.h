@@ -75,6 +75,7 @@ struct ColliderState {
   int childIndex = -1;
   // This step's world pose of the collider's object; valid while active.
   Pose pose;
+  std::uint64_t poseStamp = UINT64_MAX;  // the object's pose stamp when `pose` was taken
   // The standalone object's pose as last placed in the Bullet world.
   Vec3 placedPosition{0.0F};
   Quat placedRotation{1.0F, 0.0F, 0.0F, 0.0F};

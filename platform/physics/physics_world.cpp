@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_state.h"
 #include "platform/physics/rigid_body.h"
@@ -262,6 +263,7 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()) {
   bullet_->world.setForceUpdateAllAabbs(false);
   // Room for a scene of the game's size, so that steady steps never grow these lists.
   colliders_.reserve(512);
+  liveColliders_.reserve(512);
   bodies_.reserve(64);
   wheels_.reserve(16);
   found_.reserve(256);
@@ -298,12 +300,15 @@ void PhysicsWorld::add(Collider& collider) {
   collider.state_->serial = nextSerial_++;
   collider.state_->resolvedGeneration = 0;
   colliders_.push_back(&collider);
+  engine_ = &collider.engine();
   needsSync_ = true;
+  needsFullSync_ = true;
 }
 
 void PhysicsWorld::remove(Collider& collider) {
   detachCollider(collider);
   std::erase(colliders_, &collider);
+  std::erase(liveColliders_, &collider);
   std::erase_if(previous_, [&](const Pair& p) { return p.a == &collider || p.b == &collider; });
   collider.world_ = nullptr;
 }
@@ -313,6 +318,7 @@ void PhysicsWorld::add(RigidBody& body) {
   bodies_.push_back(&body);
   ++generation_;
   needsSync_ = true;
+  needsFullSync_ = true;
 }
 
 void PhysicsWorld::remove(RigidBody& body) {
@@ -333,6 +339,7 @@ void PhysicsWorld::remove(RigidBody& body) {
   std::erase(bodies_, &body);
   ++generation_;
   needsSync_ = true;
+  needsFullSync_ = true;
   body.world_ = nullptr;
 }
 
@@ -395,8 +402,20 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
 void PhysicsWorld::syncScene() {
   // Colliders first: they find their bodies (registering any not yet known) and their poses,
   // which the bodies then use to lay out their compound shapes.
-  for (Collider* collider : colliders_) {
-    syncCollider(*collider);
+  const std::uint64_t activity = engine_ != nullptr ? engine_->activityStamp() : 0;
+  if (needsFullSync_ || activity != syncedActivity_) {
+    liveColliders_.clear();
+    for (Collider* collider : colliders_) {
+      if (syncCollider(*collider)) {
+        liveColliders_.push_back(collider);
+      }
+    }
+    syncedActivity_ = activity;
+    needsFullSync_ = false;
+  } else {
+    for (Collider* collider : liveColliders_) {
+      syncCollider(*collider);
+    }
   }
   for (WheelCollider* wheel : wheels_) {
     syncWheel(*wheel);
@@ -407,12 +426,13 @@ void PhysicsWorld::syncScene() {
   needsSync_ = false;
 }
 
-void PhysicsWorld::syncCollider(Collider& collider) {
+bool PhysicsWorld::syncCollider(Collider& collider) {
   ColliderState& state = *collider.state_;
   const bool active = collider.enabled() && collider.object().activeInHierarchy();
   Placement placement = Placement::kNone;
   RigidBody* body = nullptr;
   int group = 0;
+  bool moved = false;
   if (active) {
     const SceneObject* parent = collider.object().parent();
     if (state.resolvedGeneration != generation_ || state.resolvedParent != parent) {
@@ -424,7 +444,12 @@ void PhysicsWorld::syncCollider(Collider& collider) {
       state.resolvedGeneration = generation_;
     }
     body = state.resolvedBody;
-    state.pose = worldPose(collider.object());
+    const std::uint64_t stamp = collider.object().poseStamp();
+    moved = stamp != state.poseStamp;
+    if (moved) {
+      state.pose = worldPose(collider.object());
+      state.poseStamp = stamp;
+    }
     const Vec3 scale = glm::abs(state.pose.scale);
     if (state.shapeDirty || scale != state.shapeScale) {
       detachCollider(collider);  // nothing may hold the old shape
@@ -447,9 +472,10 @@ void PhysicsWorld::syncCollider(Collider& collider) {
     if (placement != Placement::kNone) {
       placeCollider(collider, placement, body, group);
     }
-  } else if (placement == Placement::kStandalone) {
+  } else if (placement == Placement::kStandalone && moved) {
     moveStandalone(collider);
   }
+  return active;
 }
 
 void PhysicsWorld::placeCollider(Collider& collider, Placement placement, RigidBody* body,

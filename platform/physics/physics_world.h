@@ -14,6 +14,7 @@ class btCollisionObject;
 namespace platform {
 
 class Collider;
+class Engine;
 class RigidBody;
 class SceneObject;
 class WheelCollider;
@@ -78,7 +79,8 @@ class PhysicsWorld : public Subsystem {
   };
 
   void syncScene();
-  void syncCollider(Collider& collider);
+  // Brings one collider's Bullet object up to date; true when the collider is active.
+  bool syncCollider(Collider& collider);
   void syncWheel(WheelCollider& wheel);
   void syncBody(RigidBody& body);
   void updateCompound(RigidBody& body, const Vec3& bodyPosition, const Quat& bodyRotation);
@@ -99,6 +101,12 @@ class PhysicsWorld : public Subsystem {
   std::unique_ptr<Bullet> bullet_;
   Vec3 gravity_{0.0F, -9.81F, 0.0F};
   std::vector<Collider*> colliders_;
+  // The colliders that were active at the last full sync: while nothing is shown, hidden,
+  // enabled or disabled in the scene, only these can need syncing.
+  std::vector<Collider*> liveColliders_;
+  const Engine* engine_ = nullptr;  // the engine the colliders live in
+  std::uint64_t syncedActivity_ = 0;
+  bool needsFullSync_ = true;
   std::vector<RigidBody*> bodies_;
   std::vector<WheelCollider*> wheels_;
   // Bumped when a body comes or goes: colliders and wheels then look up their body again.

@@ -182,3 +182,50 @@ TEST_F(Bodies, RaycastFindsTheNearestColliderAndSkipsTriggersUnlessAsked) {
 }
 
 }  // namespace
+
+struct MoveCase {
+  std::string name;
+  // Brings the ground, built 100 m off along x, under the origin.
+  void (*bringOver)(platform::SceneObject& holder, platform::SceneObject& near,
+                    BoxCollider& ground);
+};
+
+class StaticMoves : public physics_test::PhysicsTest,
+                    public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(StaticMoves, AStaticColliderFollowsItsObjectParentsAndCentre) {
+  platform::SceneObject* holder = nullptr;
+  platform::SceneObject* near = nullptr;
+  BoxCollider* ground = nullptr;
+  build([&](Engine& e) {
+    holder = &e.createObject("holder");
+    holder->setLocalPosition(Vec3(100.0F, 0.0F, 0.0F));
+    near = &e.createObject("near");
+    ground = &box("ground", Vec3(0.0F, -0.5F, 0.0F), Vec3(4.0F, 1.0F, 4.0F), holder);
+  });
+  run(0.1F);
+  const Vec3 down(0.0F, -1.0F, 0.0F);
+  ASSERT_FALSE(world.raycast(Vec3(0.0F, 5.0F, 0.0F), down, 20.0F));
+
+  GetParam().bringOver(*holder, *near, *ground);
+  run(0.02F);
+  const auto hit = world.raycast(Vec3(0.0F, 5.0F, 0.0F), down, 20.0F);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->point.y, 0.0F, 1e-4F);
+  EXPECT_FALSE(world.raycast(Vec3(100.0F, 5.0F, 0.0F), down, 20.0F));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, StaticMoves,
+    ::testing::Values(
+        MoveCase{"parentMoved", [](platform::SceneObject& holder, platform::SceneObject&,
+                                   BoxCollider&) { holder.setLocalPosition(Vec3(0.0F)); }},
+        MoveCase{"reparented",
+                 [](platform::SceneObject&, platform::SceneObject& near, BoxCollider& ground) {
+                   ground.object().setParent(&near, false);
+                 }},
+        MoveCase{"centreMoved",
+                 [](platform::SceneObject&, platform::SceneObject&, BoxCollider& ground) {
+                   ground.setCenter(Vec3(-100.0F, 0.0F, 0.0F));
+                 }}),
+    [](const auto& info) { return info.param.name; });
