@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "contact/coin.h"
 #include "core/saved_keys.h"
@@ -18,6 +19,8 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scene_list.h"
@@ -77,9 +80,8 @@ BENCHMARK(BM_SegmentBuild);
 
 // A run at the top speed step: the speed ramp reads 26 because the car's start is set 91
 // display kilometres back, and the car's colliders let obstacles pass (as after a repair) so
-// it never crashes. One frame of exactly one physics step per iteration.
-void BM_DrivingStepTopSpeed(benchmark::State& state) {
-  platform::Engine engine(quiet());
+// it never crashes. Returns the car after a lap of warm-up.
+platform::SceneObject& driveAtTopSpeed(platform::Engine& engine) {
   openGame(engine);
   engine.findComponent<TopluScr>()->tapToplay();
   for (int i = 0; i < 75; ++i) {
@@ -91,10 +93,17 @@ void BM_DrivingStepTopSpeed(benchmark::State& state) {
   for (const char* name : {"car", "aracSag", "aracSol"}) {
     engine.findObject(name)->getComponent<platform::Collider>()->setTrigger(true);
   }
-  auto* conveyor = engine.findComponent<ZeminOlustur>();
   for (int i = 0; i < 1500; ++i) {  // warm up: top speed, and a lap of builds and shows
     engine.tick(kStep);
   }
+  return *car;
+}
+
+// One frame of exactly one physics step per iteration.
+void BM_DrivingStepTopSpeed(benchmark::State& state) {
+  platform::Engine engine(quiet());
+  platform::SceneObject* car = &driveAtTopSpeed(engine);
+  auto* conveyor = engine.findComponent<ZeminOlustur>();
   std::int64_t steps = 0;
   std::int64_t stepsWithAllocations = 0;
   std::uint64_t allocations = 0;
@@ -129,5 +138,136 @@ void BM_DrivingStepTopSpeed(benchmark::State& state) {
   state.counters["coins"] = benchmark::Counter(Coin::toplananCoin);
 }
 BENCHMARK(BM_DrivingStepTopSpeed);
+
+// The physics components of `from`'s subtree, copied onto a new object under `parent` (the
+// scene root when null) at the same local pose, or at `from`'s world pose at the root.
+platform::SceneObject& clonePhysics(const platform::SceneObject& from, platform::Engine& into,
+                                    platform::SceneObject* parent) {
+  platform::SceneObject& copy = into.createObject(from.name(), parent);
+  if (parent != nullptr) {
+    copy.setLocalPosition(from.localPosition());
+    copy.setLocalRotation(from.localRotation());
+    copy.setLocalScale(from.localScale());
+  } else {
+    copy.setLocalPosition(from.position());
+    copy.setLocalRotation(from.rotation());
+    copy.setLocalScale(from.lossyScale());
+  }
+  for (const auto& component : from.components()) {
+    if (!component->enabled()) {
+      continue;
+    }
+    platform::Collider* collider = nullptr;
+    if (const auto* box = dynamic_cast<const platform::BoxCollider*>(component.get())) {
+      collider = &copy.addComponent<platform::BoxCollider>(box->size());
+    } else if (const auto* ball = dynamic_cast<const platform::SphereCollider*>(component.get())) {
+      collider = &copy.addComponent<platform::SphereCollider>(ball->radius());
+    } else if (const auto* wheel = dynamic_cast<const platform::WheelCollider*>(component.get())) {
+      auto& w = copy.addComponent<platform::WheelCollider>();
+      w.setRadius(wheel->radius());
+      w.setSuspensionDistance(wheel->suspensionDistance());
+      w.setCenter(wheel->center());
+      w.setSuspensionSpring(wheel->suspensionSpring());
+      w.setForwardFriction(wheel->forwardFriction());
+      w.setSidewaysFriction(wheel->sidewaysFriction());
+    } else if (const auto* body = dynamic_cast<const platform::RigidBody*>(component.get())) {
+      auto& b = copy.addComponent<platform::RigidBody>();
+      b.setMass(body->mass());
+      b.setDrag(body->drag());
+      b.setAngularDrag(body->angularDrag());
+      b.setUseGravity(body->useGravity());
+      b.setConstraints(body->constraints());
+    }
+    if (collider != nullptr) {
+      const auto& original = static_cast<const platform::Collider&>(*component);
+      collider->setTrigger(original.isTrigger());
+      collider->setCenter(original.center());
+    }
+  }
+  return copy;
+}
+
+// Every active collider of the game scene outside the car, copied as a still collider.
+void cloneStill(const platform::SceneObject& object, const platform::SceneObject& car,
+                platform::Engine& into) {
+  if (!object.activeInHierarchy() || &object == &car) {
+    return;
+  }
+  if (object.getComponent<platform::Collider>() != nullptr) {
+    clonePhysics(object, into, nullptr);
+  }
+  for (const platform::SceneObject* child : object.children()) {
+    cloneStill(*child, car, into);
+  }
+}
+
+// The car's whole subtree with its physics components.
+platform::SceneObject& cloneCar(const platform::SceneObject& from, platform::Engine& into,
+                                platform::SceneObject* parent) {
+  platform::SceneObject& copy = clonePhysics(from, into, parent);
+  for (const platform::SceneObject* child : from.children()) {
+    if (child->activeInHierarchy()) {
+      cloneCar(*child, into, &copy);
+    }
+  }
+  return copy;
+}
+
+// The physics alone of the frame above: a world with only the physics service, holding a copy
+// of every collider active in the game at top speed (the car with its body, wheels, side
+// sections and reach triggers; the road, obstacles, coins and pickups around it), the car held
+// at the game's speed by torque on its wheels and moved back to its start before the copied
+// road runs out.
+void BM_BareWorldOfTheDrive(benchmark::State& state) {
+  platform::Engine game(quiet());
+  const platform::SceneObject& car = driveAtTopSpeed(game);
+  const float speed = SimpleCarControl::RO_speed;
+  platform::Engine bare(quiet());
+  auto& world = bare.addSubsystem<platform::PhysicsWorld>();
+  platform::SceneObject* chassis = nullptr;
+  float roadEnd = car.position().z;
+  bare.openScene("bare", [&](platform::Engine& e) {
+    for (const platform::SceneObject* root : game.roots()) {
+      cloneStill(*root, car, e);
+    }
+    for (const platform::SceneObject* root : e.roots()) {
+      roadEnd = std::max(roadEnd, root->position().z);
+    }
+    chassis = &cloneCar(car, e, nullptr);
+  });
+  auto* body = chassis->getComponent<platform::RigidBody>();
+  body->setVelocity(car.getComponent<platform::RigidBody>()->velocity());
+  std::vector<platform::WheelCollider*> wheels;
+  for (const platform::SceneObject* part : chassis->children()) {
+    if (auto* wheel = part->getComponentInChildren<platform::WheelCollider>()) {
+      wheels.push_back(wheel);
+    }
+  }
+  const platform::Vec3 start = chassis->position();
+  const auto step = [&] {
+    const float torque = std::clamp((speed - body->velocity().z) * 2000.0F, -1500.0F, 1500.0F);
+    for (platform::WheelCollider* wheel : wheels) {
+      wheel->setMotorTorque(torque);
+    }
+    if (chassis->position().z > roadEnd - 60.0F) {
+      chassis->setPosition(start);
+    }
+    world.physicsStep(kStep);
+  };
+  for (int i = 0; i < 200; ++i) {  // settle on the copied road
+    step();
+  }
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    step();
+    ++steps;
+  }
+  state.SetItemsProcessed(steps);
+  state.counters["objects"] = benchmark::Counter(static_cast<double>(bare.objectCount()));
+  state.counters["speed_mps"] = benchmark::Counter(body->velocity().z);
+  state.counters["ride_height_m"] = benchmark::Counter(chassis->position().y);
+  state.counters["road_m"] = benchmark::Counter(roadEnd - start.z);
+}
+BENCHMARK(BM_BareWorldOfTheDrive);
 
 }  // namespace

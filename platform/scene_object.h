@@ -46,6 +46,8 @@ class SceneObject : public Trackable {
   // The child at `index` (0 = first), or nullptr when out of range.
   [[nodiscard]] SceneObject* child(std::size_t index) const;
   [[nodiscard]] const std::vector<SceneObject*>& children() const { return children_; }
+  // Makes room for `count` children, so that objects moved here later allocate nothing.
+  void reserveChildren(std::size_t count) { children_.reserve(count); }
   // Position among the parent's children (or among the roots).
   [[nodiscard]] std::size_t siblingIndex() const;
   // A direct child by name, or a path of names separated by '/'; nullptr when absent.

@@ -260,6 +260,7 @@ void buildSegmentContent(platform::Engine& engine, Z& conveyor, SceneObject& roo
       SceneObject& position =
           engine.createObject(std::string(named.name) + "_" + std::to_string(lane), &slot);
       position.setLocalPosition({tuning::kLaneX[lane], 0.0F, 0.0F});
+      position.reserveChildren(1);  // an obstacle moves in on each build
       (conveyor.*named.slot)[lane] = &position;
     }
     ++row;
@@ -272,6 +273,7 @@ void buildSegmentContent(platform::Engine& engine, Z& conveyor, SceneObject& roo
     for (const float x : tuning::kLaneX) {
       for (int i = 0; i < tuning::kCoinsPerLane; ++i) {
         SceneObject& position = engine.createObject("coinKonum", &coinPositions);
+        position.reserveChildren(1);
         const float along =
             (static_cast<float>(i) - 0.5F * (tuning::kCoinsPerLane - 1)) * tuning::kCoinPitch;
         position.setLocalPosition(
@@ -284,6 +286,7 @@ void buildSegmentContent(platform::Engine& engine, Z& conveyor, SceneObject& roo
   std::vector<SceneObject*>& magnetPositions = conveyor.*kMagnetPositions[segment];
   for (const tuning::MagnetPlace& place : tuning::kMagnetPlaces[segment]) {
     SceneObject& position = engine.createObject("z" + number + "magnetPool", &root);
+    position.reserveChildren(2);  // both magnets of the segment may wait at one place
     position.setLocalPosition({tuning::kLaneX[static_cast<std::size_t>(place.lane)],
                                tuning::kMagnetHeight - Z::kMagnetDrop,
                                static_cast<float>(place.gap) * spacing});
@@ -385,6 +388,11 @@ TrackParts buildTrack(platform::Engine& engine, const RoadParts& road, const Car
   furnishFirstSegment(conveyor);
 
   SceneObject& holder = engine.createObject("coinPoolmik");
+  std::size_t coins = 0;
+  for (const SceneObject* pool : parts.coinPools) {
+    coins += pool->childCount();
+  }
+  holder.reserveChildren(coins);  // every coin may be on its way to the car at once
   auto& pull = holder.addComponent<Poolmiknatis>();
   pull.car = car.car;
   pull.pool1 = parts.coinPools[0];

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
 
@@ -44,11 +45,16 @@ class HeadlessAudioBackend : public AudioBackend {
   void setPaused(VoiceId voice, bool paused) override;
   void stop(VoiceId voice) override;
 
-  // The voices sounding now, by id (ids grow, so in start order).
-  [[nodiscard]] const std::map<VoiceId, Voice>& voices() const { return voices_; }
+  HeadlessAudioBackend() { voices_.reserve(64); }
+
+  // The voices sounding now with their ids, in start order (ids grow).
+  [[nodiscard]] const std::vector<std::pair<VoiceId, Voice>>& voices() const { return voices_; }
 
  private:
-  std::map<VoiceId, Voice> voices_;
+  // A sorted list rather than a map: starting a one-shot allocates nothing in steady play.
+  [[nodiscard]] Voice* find(VoiceId voice);
+
+  std::vector<std::pair<VoiceId, Voice>> voices_;
   VoiceId nextVoice_ = 1;
 };
 

@@ -258,12 +258,13 @@ struct PhysicsWorld::Bullet {
 
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()) {
   bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bullet_->filter);
+  bullet_->broadphase.m_deferedcollide = true;
   bullet_->world.setGravity(toBullet(gravity_));
   // Static objects are moved (and their bounds refreshed) only when their objects move.
   bullet_->world.setForceUpdateAllAabbs(false);
   // Room for a scene of the game's size, so that steady steps never grow these lists.
-  colliders_.reserve(512);
-  liveColliders_.reserve(512);
+  colliders_.reserve(1024);
+  liveColliders_.reserve(1024);
   bodies_.reserve(64);
   wheels_.reserve(16);
   found_.reserve(256);
