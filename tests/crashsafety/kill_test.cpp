@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -10,9 +11,13 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "core/saved_keys.h"
+#include "garage/paint_catalogue.h"
 #include "tests/crashsafety/game_process.h"
 
 namespace {
@@ -22,28 +27,54 @@ using crashsafety::runGame;
 using crashsafety::ScratchDir;
 namespace fs = std::filesystem;
 
-// Two runs that crash into the first obstacle and reach the results; no purchases, so every
-// balance can only grow.
-constexpr const char* kTwoRuns =
-    "setpref baslangic int 0\n"
-    "setpref ShowPersonalizedAds int 1\n"
-    "seconds 3.2\n"
-    "click tapPlaybtn\n"
-    "seconds 28\n"
-    "click restart2\n"
-    "frames 2\n"
-    "seconds 28\n"
-    "click restart2\n"
-    "frames 2\n"
-    "pref bt\npref top\npref cp\n";
+// The parts a session paints (those on every car) with their ownership key prefixes.
+struct PaintPart {
+  const char* button;
+  std::string_view ownershipPrefix;
+};
+const std::array<PaintPart, 4> kPaintParts = {{{"cylender", keys::kPaintParts[0]},
+                                               {"body", keys::kPaintParts[1]},
+                                               {"rim", keys::kPaintParts[2]},
+                                               {"exhert", keys::kPaintParts[5]}}};
+constexpr std::size_t kPaints = kPaintParts.size() * paint::kColours.size();
+
+// Launch `n`'s session: it buys paint number `n` (a different part and colour each launch, so
+// every launch spends), then plays two runs that crash into the first obstacle and reach the
+// results. The first launch on a new store also answers the advert question along the bottom.
+std::string session(std::size_t n) {
+  const PaintPart& part = kPaintParts[n % kPaintParts.size()];
+  const paint::ColourOffer& colour =
+      paint::kColours[n / kPaintParts.size() % paint::kColours.size()];
+  return std::string(
+             "setpref baslangic int 0\n"
+             "seconds 3.2\n") +
+         (n == 0 ? "click AcceptConsent\n" : "") +
+         "click shopOpen\nclick colorAc\nclick donanimBtn\nclick " + part.button + "\nclick " +
+         std::string(colour.operation) +
+         "\nclick colorBuy\nclick colorKapa\n"
+         "seconds 1\n"  // the shop card comes back
+         "click shopClose\n"
+         "seconds 1\n"
+         "click tapPlaybtn\n"
+         "seconds 28\n"
+         "click restart2\n"
+         "frames 2\n"
+         "seconds 28\n"
+         "click restart2\n"
+         "frames 2\n"
+         "pref bt\npref top\npref cp\n";
+}
 
 // Lifetime coins before the first kill: close enough to 100 that the cups change during the test.
 constexpr int kStartTop = 95;
+// Coins before the first kill: enough for every paint the sessions buy.
+constexpr int kStartCoins = 20000;
 
 // What a launch left in the store file.
 struct Observed {
   std::string problem;  // Empty when the file opened and passed the integrity check.
   std::map<std::string, std::int64_t> ints;
+  std::map<std::string, std::string> strings;
 };
 
 // Reads a copy of the store and its write-ahead log, so recovering a log a kill left behind is
@@ -83,13 +114,37 @@ Observed readStore(const fs::path& store) {
     seen.problem = "cannot read prefs: " + std::string(sqlite3_errmsg(db));
   }
   sqlite3_finalize(rows);
+  if (seen.problem.empty() && sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE type = 3",
+                                                 -1, &rows, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      seen.strings[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
+          reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+    }
+  }
+  sqlite3_finalize(rows);
   sqlite3_close(db);
   return seen;
 }
 
-std::int64_t valueOf(const Observed& seen, const std::string& key) {
-  const auto it = seen.ints.find(key);
+std::int64_t valueOf(const Observed& seen, std::string_view key) {
+  const auto it = seen.ints.find(std::string(key));
   return it == seen.ints.end() ? 0 : it->second;
+}
+
+// The coins spent on the paint the store owns, and how many paints that is.
+std::pair<std::int64_t, int> paintSpent(const Observed& seen) {
+  std::int64_t coins = 0;
+  int owned = 0;
+  for (const PaintPart& part : kPaintParts) {
+    for (const paint::ColourOffer& colour : paint::kColours) {
+      const auto it = seen.strings.find(keys::paintOwnership(part.ownershipPrefix, colour.name));
+      if (it != seen.strings.end() && it->second == keys::kOwnedValue) {
+        coins += std::stoi(std::string(colour.price));
+        ++owned;
+      }
+    }
+  }
+  return {coins, owned};
 }
 
 // One store file killed again and again; returns what went wrong, one line per fault.
@@ -106,11 +161,13 @@ KillSeries killRepeatedly(const fs::path& dir, int kills, std::chrono::milliseco
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> delay(0, static_cast<int>(span.count()));
   const Observed before = readStore(store);
-  std::int64_t lowestBt = valueOf(before, "bt");
-  std::int64_t lowestTop = valueOf(before, "top");
+  std::int64_t lowestEarned = valueOf(before, keys::kCoins) + paintSpent(before).first;
+  std::int64_t lowestTop = valueOf(before, keys::kLifetimeCoins);
+  int lowestOwned = paintSpent(before).second;
   for (int i = 0; i < kills; ++i) {
+    const auto launch = static_cast<std::size_t>(i + 1);  // launch 0 made the starting file
     const Outcome outcome =
-        runGame(dir, kTwoRuns, store, std::chrono::milliseconds(delay(random)), i + 1);
+        runGame(dir, session(launch), store, std::chrono::milliseconds(delay(random)), i + 1);
     ++series.kills;
     if (outcome.killed) ++series.killedMidway;
     const std::string at = "kill " + std::to_string(i) + " of " + dir.filename().string() + ": ";
@@ -119,27 +176,33 @@ KillSeries killRepeatedly(const fs::path& dir, int kills, std::chrono::milliseco
       series.faults.push_back(at + seen.problem);
       return series;
     }
-    const std::int64_t bt = valueOf(seen, "bt");
-    const std::int64_t top = valueOf(seen, "top");
-    const std::int64_t cp = valueOf(seen, "cp");
-    for (const char* key : {"bt", "pm", "rp"}) {
-      if (valueOf(seen, key) < 0) series.faults.push_back(at + key + " is negative");
+    const std::int64_t bt = valueOf(seen, keys::kCoins);
+    const std::int64_t top = valueOf(seen, keys::kLifetimeCoins);
+    const std::int64_t cp = valueOf(seen, keys::kCups);
+    const auto [spent, owned] = paintSpent(seen);
+    for (const std::string_view key : {keys::kCoins, keys::kPalms, keys::kRepairKits}) {
+      if (valueOf(seen, key) < 0) series.faults.push_back(at + std::string(key) + " is negative");
     }
-    if (bt < lowestBt || top < lowestTop) {
-      series.faults.push_back(at + "bt " + std::to_string(bt) + " / top " + std::to_string(top) +
-                              " fell below the committed " + std::to_string(lowestBt) + " / " +
-                              std::to_string(lowestTop));
+    // Coins earned so far (held plus spent) and lifetime coins never go back, nor does paint.
+    if (bt + spent < lowestEarned || top < lowestTop || owned < lowestOwned) {
+      series.faults.push_back(at + "bt " + std::to_string(bt) + " + spent " +
+                              std::to_string(spent) + " / top " + std::to_string(top) + " / " +
+                              std::to_string(owned) + " paints fell below the committed " +
+                              std::to_string(lowestEarned) + " / " + std::to_string(lowestTop) +
+                              " / " + std::to_string(lowestOwned));
     }
     if (cp != top / 100) {
       series.faults.push_back(at + "cp " + std::to_string(cp) + " with top " + std::to_string(top));
     }
-    // Every coin a run earns goes to both balances in the results' one commit.
-    if (top - bt != kStartTop) {
-      series.faults.push_back(at + "bt " + std::to_string(bt) + " and top " + std::to_string(top) +
-                              " were not written together");
+    // A run's coins go to both balances in the results' one commit, and a purchase takes its
+    // price in the commit that records the paint as owned.
+    if (bt + spent - kStartCoins != top - kStartTop) {
+      series.faults.push_back(at + "bt " + std::to_string(bt) + ", spent " + std::to_string(spent) +
+                              " and top " + std::to_string(top) + " were not written together");
     }
-    lowestBt = std::max(lowestBt, bt);
+    lowestEarned = std::max(lowestEarned, bt + spent);
     lowestTop = std::max(lowestTop, top);
+    lowestOwned = std::max(lowestOwned, owned);
   }
   return series;
 }
@@ -149,7 +212,11 @@ KillSeries killRepeatedly(const fs::path& dir, int kills, std::chrono::milliseco
 TEST(KilledGame, StoreStaysWholeAndNeverLosesACommittedResult) {
   constexpr int kStores = 8;  // Independent files, killed in parallel to keep the test short.
   constexpr int kKillsEach = 25;
-  const std::string seedScript = "setpref top int " + std::to_string(kStartTop) + "\n" + kTwoRuns;
+  static_assert(kKillsEach < kPaints, "each launch buys a paint of its own");
+  const std::string seedScript = "setpref top int " + std::to_string(kStartTop) +
+                                 "\nsetpref bt int " + std::to_string(kStartCoins) +
+                                 "\nsetpref pm int 0\nsetpref rp int 0\n" +  // every balance
+                                 session(0);
   std::vector<std::unique_ptr<ScratchDir>> dirs;
   for (int s = 0; s < kStores; ++s) {
     dirs.push_back(std::make_unique<ScratchDir>("kill-" + std::to_string(s)));
@@ -161,7 +228,10 @@ TEST(KilledGame, StoreStaysWholeAndNeverLosesACommittedResult) {
       std::chrono::steady_clock::now() - started);
   ASSERT_EQ(first.code, 0) << first.errors;
   ASSERT_EQ(first.answers.size(), 3U) << first.errors;
-  ASSERT_GT(first.answers[0]["value"].get<int>(), 0) << "the runs earn coins";
+  ASSERT_GT(first.answers[1]["value"].get<int>(), kStartTop) << "the runs earn coins";
+  ASSERT_LT(first.answers[0]["value"].get<int>(),
+            kStartCoins + first.answers[1]["value"].get<int>() - kStartTop)
+      << "the session spends";
   for (int s = 1; s < kStores; ++s) {
     fs::copy_file(dirs[0]->path() / "prefs.sqlite", dirs[s]->path() / "prefs.sqlite");
   }
