@@ -1,10 +1,8 @@
 #include "controls/mobile_input.h"
 
-#include "controls/swipe_gesture.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
-#include "platform/input/input.h"
 
 namespace {
 
@@ -12,13 +10,11 @@ constexpr float kDefaultOpenSeconds = 1.3F;
 // Fully open: at least this far out along local x. Compared in double, so a section resting
 // at the float just below it does not count.
 constexpr double kFullyOpen = 0.737;
-const platform::Vec2 kNoGesture{0.0F, 0.0F};
 
 }  // namespace
 
 void MobileInput::awake() {
-  animSol = aracsol->getComponent<platform::Animator>();
-  animSag = aracsag->getComponent<platform::Animator>();
+  findAnimators();
   rightTime = kDefaultOpenSeconds;
   leftTime = kDefaultOpenSeconds;
   Instance = this;
@@ -26,23 +22,11 @@ void MobileInput::awake() {
 }
 
 void MobileInput::fixedUpdate() {
-  tap = false;
-  swipeLeft = false;
-  swipeRight = false;
-  swipeUp = false;
-  swipeDown = false;
-
-  const platform::Input* input = engine().subsystem<platform::Input>();
-  if (input == nullptr) {
-    return;
-  }
-
-  switch (readSwipe(*input, DEADZONE, tap, startTouch, swipeDelta)) {
+  switch (readStep()) {
     case Swipe::kNone:
       // Still inside the dead zone: the gesture stays open and is measured again next step.
       return;
     case Swipe::kLeft:
-      swipeLeft = true;
       if (aracsol->localPosition().x == 0.0F) {
         solac = true;
         animSol->play("aracSolac");
@@ -51,7 +35,6 @@ void MobileInput::fixedUpdate() {
       }
       break;
     case Swipe::kRight:
-      swipeRight = true;
       if (aracsag->localPosition().x == 0.0F) {
         sagac = true;
         animSag->play("aracSagac");
@@ -61,7 +44,6 @@ void MobileInput::fixedUpdate() {
       break;
     case Swipe::kDown:
       cancelInvoke();
-      swipeDown = true;
       if (sagac && static_cast<double>(aracsag->localPosition().x) >= kFullyOpen) {
         gerisag();
       }
@@ -70,7 +52,6 @@ void MobileInput::fixedUpdate() {
       }
       break;
     case Swipe::kUp:
-      swipeUp = true;
       if (aracsol->localPosition().x == 0.0F && aracsag->localPosition().x == 0.0F) {
         sagac = true;
         solac = true;
@@ -83,9 +64,7 @@ void MobileInput::fixedUpdate() {
       break;
   }
 
-  // One swipe per press: the next needs a new touch or button press.
-  swipeDelta = kNoGesture;
-  startTouch = kNoGesture;
+  endGesture();
 }
 
 void MobileInput::aracSagGeri() {

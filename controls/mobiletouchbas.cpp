@@ -1,19 +1,16 @@
 #include "controls/mobiletouchbas.h"
 
 #include "controls/mobile_input.h"
-#include "controls/swipe_gesture.h"
 #include "core/saved_keys.h"
 #include "core/toplu_scr.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
-#include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
 
 namespace {
 
 // The tutorial's sections always stay out this long.
 constexpr float kOpenSeconds = 3.0F;
-const platform::Vec2 kNoGesture{0.0F, 0.0F};
 
 }  // namespace
 
@@ -24,54 +21,37 @@ void Mobiletouchbas::awake() {
   solAc = false;
   ikisi = false;
   kapa = false;
-  animSol = aracsol->getComponent<platform::Animator>();
-  animSag = aracsag->getComponent<platform::Animator>();
+  findAnimators();
   Instance = this;
 }
 
 void Mobiletouchbas::fixedUpdate() {
-  tap = false;
-  swipeLeft = false;
-  swipeRight = false;
-  swipeUp = false;
-  swipeDown = false;
-
-  const platform::Input* input = engine().subsystem<platform::Input>();
-  if (input == nullptr) {
-    return;
-  }
-  switch (readSwipe(*input, DEADZONE, tap, startTouch, swipeDelta)) {
+  switch (readStep()) {
     case Swipe::kNone:
       return;
     case Swipe::kLeft:
-      swipeLeft = true;
       if (solAc) {
         acceptLeft();
       }
       break;
     case Swipe::kRight:
-      swipeRight = true;
       if (sagAc) {
         acceptRight();
       }
       break;
     case Swipe::kUp:
-      swipeUp = true;
       if (ikisi) {
         acceptUp();
       }
       break;
     case Swipe::kDown:
-      swipeDown = true;
       if (kapa && d) {
         finish();
       }
       break;
   }
 
-  // One swipe per press: the next needs a new touch or button press.
-  swipeDelta = kNoGesture;
-  startTouch = kNoGesture;
+  endGesture();
 }
 
 void Mobiletouchbas::acceptLeft() {

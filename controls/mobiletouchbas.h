@@ -1,11 +1,9 @@
 #pragma once
 
-#include "platform/component.h"
+#include "controls/swipe_controller.h"
 #include "platform/handle.h"
-#include "platform/math.h"
 
 namespace platform {
-class Animator;
 class RigidBody;
 class SceneObject;
 }  // namespace platform
@@ -15,32 +13,14 @@ class SceneObject;
 // handler at each hint marker): that swipe hides the hint, sets the frozen car moving again and
 // opens the sections it teaches. The last hint's downward swipe ends the tutorial for good and
 // hands control to MobileInput.
-class Mobiletouchbas : public platform::Component {
+class Mobiletouchbas : public SwipeController {
  public:
-  // The car's right and left side sections; each carries an Animator with that side's clips.
-  platform::SceneObject* aracsag = nullptr;
-  platform::SceneObject* aracsol = nullptr;
   // The tutorial road's practice obstacles and hint markers; shown only on a tutorial run.
   platform::SceneObject* gecicieng = nullptr;
   // The overlay that shows the hint.
   platform::SceneObject* geciciPanel = nullptr;
   // The tutorial controller created last.
   static inline platform::Ref<Mobiletouchbas> Instance;
-  // The right / left section is open or opening.
-  bool sagac = false;
-  bool solac = false;
-  // Screen pixels a drag must exceed to count as a swipe.
-  static constexpr float DEADZONE = 100.0F;
-  // This physics step's events; cleared at the start of every step.
-  bool tap = false;
-  bool swipeLeft = false;
-  bool swipeRight = false;
-  bool swipeUp = false;
-  bool swipeDown = false;
-  // The current gesture's drag, screen pixels.
-  platform::Vec2 swipeDelta{0.0F};
-  // Where the current gesture began, screen pixels; (0, 0) means no gesture is in progress.
-  platform::Vec2 startTouch{0.0F};
   // The player's car.
   platform::SceneObject* car = nullptr;
   // The swipe the current hint accepts: left, right, up (both sections), down (finish).
@@ -48,19 +28,9 @@ class Mobiletouchbas : public platform::Component {
   static inline bool sagAc = false;
   static inline bool ikisi = false;
   static inline bool kapa = false;
-  platform::Animator* animSol = nullptr;
-  platform::Animator* animSag = nullptr;
   platform::RigidBody* rb = nullptr;
   // The left section has closed by its timer at least once; the finishing swipe needs it.
   bool d = false;
-
-  // This step's events and the current gesture's drag (screen pixels).
-  [[nodiscard]] bool Tap() const { return tap; }
-  [[nodiscard]] platform::Vec2 SwipeDelta() const { return swipeDelta; }
-  [[nodiscard]] bool SwipeLeft() const { return swipeLeft; }
-  [[nodiscard]] bool SwipeRight() const { return swipeRight; }
-  [[nodiscard]] bool SwipeUp() const { return swipeUp; }
-  [[nodiscard]] bool SwipeDown() const { return swipeDown; }
 
   // Hides the practice road, takes the car's body and the sections' Animators, clears the
   // accepted swipes and claims Instance.
