@@ -37,6 +37,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, std::os
       cli.add_option("--screenshot-after", screenshot,
                      "In the window: after SECONDS of play save a PNG to FILE and quit")
           ->type_name("SECONDS FILE");
+  cli.add_option("--frame-times", options.frameTimesFile,
+                 "In the window: write each frame's wall time in milliseconds to FILE on exit")
+      ->type_name("FILE");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   if (!reversed.empty()) {
@@ -63,6 +66,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, std::os
     }
     options.screenshotAfter = screenshot.first;
     options.screenshotFile = screenshot.second;
+  }
+  if (options.headless && !options.frameTimesFile.empty()) {
+    err << "sidecut: --frame-times needs the window (drop --headless)\n";
+    return ParsedCommandLine{std::nullopt, 2};
   }
   return ParsedCommandLine{options, 0};
 }

@@ -28,6 +28,9 @@ struct AppOptions {
   // In window mode: after this many seconds of play save a PNG to screenshotFile and quit.
   std::optional<double> screenshotAfter;
   std::filesystem::path screenshotFile;
+  // In window mode: when set, each shown frame's wall time in milliseconds is written here, one
+  // line a frame, as the game ends.
+  std::filesystem::path frameTimesFile;
 };
 
 // The outcome of reading the command line: options to run with, or an exit code when

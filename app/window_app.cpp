@@ -386,6 +386,11 @@ void WindowApp::frameEnd() {
     handleEvents(false);
   }
   present();
+  if (recordingFrameTimes_) {
+    const auto now = std::chrono::steady_clock::now();
+    frameTimes_.push_back(std::chrono::duration<double, std::milli>(now - lastFrameEnd_).count());
+    lastFrameEnd_ = now;
+  }
   if (screenshotAt_ && engine_.time().realtime() >= *screenshotAt_) {
     saveTimedScreenshot();
   }
@@ -409,6 +414,30 @@ bool WindowApp::saveScreenshot(const std::filesystem::path& file, std::string& e
 void WindowApp::screenshotAfter(double seconds, std::filesystem::path file) {
   screenshotAt_ = seconds;
   screenshotFile_ = std::move(file);
+}
+
+void WindowApp::recordFrameTimes() {
+  // Room for minutes of frames, so noting one does not allocate while playing.
+  constexpr std::size_t kReserved = 1U << 16U;
+  frameTimes_.reserve(kReserved);
+  recordingFrameTimes_ = true;
+  lastFrameEnd_ = std::chrono::steady_clock::now();
+}
+
+bool writeFrameTimes(const std::filesystem::path& file, const std::vector<double>& milliseconds,
+                     std::string& error) {
+  std::ofstream out(file);
+  char line[32];
+  for (const double value : milliseconds) {
+    std::snprintf(line, sizeof line, "%.3f\n", value);
+    out << line;
+  }
+  out.close();
+  if (!out) {
+    error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
 }
 
 void WindowApp::saveTimedScreenshot() {
@@ -449,6 +478,9 @@ int runWindow(const AppOptions& options, std::ostream& out, std::ostream& err) {
   if (options.screenshotAfter) {
     window->screenshotAfter(*options.screenshotAfter, options.screenshotFile);
   }
+  if (!options.frameTimesFile.empty()) {
+    window->recordFrameTimes();
+  }
   int code = 0;
   if (script.is_open()) {
     AutomationDriver driver(engine, options.frameMs, out);
@@ -462,6 +494,12 @@ int runWindow(const AppOptions& options, std::ostream& out, std::ostream& err) {
   if (code == 0 && window->screenshotFailed()) {
     err << "sidecut: the screenshot could not be saved\n";
     code = 1;
+  }
+  std::string error;
+  if (!options.frameTimesFile.empty() &&
+      !writeFrameTimes(options.frameTimesFile, window->frameTimes(), error)) {
+    err << "sidecut: the frame times could not be saved (" << error << ")\n";
+    code = code == 0 ? 1 : code;
   }
   engine.shutdown();
   return code;

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/app_options.h"
 #include "platform/engine.h"
@@ -73,6 +75,11 @@ class WindowApp {
   void screenshotAfter(double seconds, std::filesystem::path file);
   [[nodiscard]] bool screenshotFailed() const { return screenshotFailed_; }
 
+  // From now on notes the wall time of each frame shown: from the end of the frame before (or
+  // from this call, for the first) to the end of its own, in milliseconds.
+  void recordFrameTimes();
+  [[nodiscard]] const std::vector<double>& frameTimes() const { return frameTimes_; }
+
   // The drawable size in pixels (the Input service's screen).
   [[nodiscard]] glm::ivec2 pixelSize() const;
   [[nodiscard]] const render::Renderer& renderer() const { return *renderer_; }
@@ -107,14 +114,22 @@ class WindowApp {
   std::optional<double> screenshotAt_;
   std::filesystem::path screenshotFile_;
   bool screenshotFailed_ = false;
+  bool recordingFrameTimes_ = false;
+  std::chrono::steady_clock::time_point lastFrameEnd_;
+  std::vector<double> frameTimes_;
 };
 
 // Where F12 saves screenshots: $XDG_DATA_HOME/sidecut/screenshots, else
 // ~/.local/share/sidecut/screenshots.
 std::filesystem::path screenshotFolder();
 
+// Writes `milliseconds` to `file`, one value a line; false with the reason in `error`.
+bool writeFrameTimes(const std::filesystem::path& file, const std::vector<double>& milliseconds,
+                     std::string& error);
+
 // Plays the game in a window: in real time, or driven by the options' script; returns the
-// exit code (1 when the window cannot open or a timed screenshot fails, 2 for script errors).
+// exit code (1 when the window cannot open, a timed screenshot fails or the frame times cannot
+// be written, 2 for script errors).
 int runWindow(const AppOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

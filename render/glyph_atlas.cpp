@@ -66,7 +66,7 @@ char32_t nextCodePoint(std::string_view text, std::size_t& offset) {
 
 GlyphAtlas::GlyphAtlas(FontFiles files)
     : files_(std::move(files)),
-      pixels_(static_cast<std::size_t>(kSize) * static_cast<std::size_t>(kSize), 0) {
+      pixels_(static_cast<std::size_t>(kInitialSize) * static_cast<std::size_t>(kInitialSize), 0) {
   ttfStarted_ = TTF_Init() == 0;
 }
 
@@ -181,8 +181,8 @@ const Glyph* GlyphAtlas::glyph(FontFace face, int pixelSize, char32_t codepoint)
       if (placed) {
         for (int y = 0; y < height; ++y) {
           for (int x = 0; x < width; ++x) {
-            pixels_[static_cast<std::size_t>(atY + y) * kSize + static_cast<std::size_t>(atX + x)] =
-                alphaAt(*surface, left + x, top + y);
+            pixels_[static_cast<std::size_t>(atY + y) * static_cast<std::size_t>(size_) +
+                    static_cast<std::size_t>(atX + x)] = alphaAt(*surface, left + x, top + y);
           }
         }
         made = Glyph{atX, atY, width, height, std::min(0, minX) + left, top, made.advance};
@@ -200,22 +200,45 @@ const Glyph* GlyphAtlas::glyph(FontFace face, int pixelSize, char32_t codepoint)
 bool GlyphAtlas::place(int width, int height, int& x, int& y) {
   const int w = width + kPadding;
   const int h = height + kPadding;
-  if (w > kSize || h > kSize) {
+  if (w > kMaxSize || h > kMaxSize) {
     return false;
   }
-  if (shelfX_ + w > kSize) {
-    shelfY_ += shelfHeight_;
-    shelfX_ = 0;
-    shelfHeight_ = 0;
+  for (;;) {
+    const bool newShelf = shelfX_ + w > size_;
+    const int top = newShelf ? shelfY_ + shelfHeight_ : shelfY_;
+    if (w <= size_ && top + h <= size_) {
+      if (newShelf) {
+        shelfY_ = top;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+      }
+      x = shelfX_;
+      y = shelfY_;
+      shelfX_ += w;
+      shelfHeight_ = std::max(shelfHeight_, h);
+      return true;
+    }
+    if (size_ >= kMaxSize) {
+      return false;
+    }
+    grow();
   }
-  if (shelfY_ + h > kSize) {
-    return false;
+}
+
+void GlyphAtlas::grow() {
+  // Rows keep their places: the old square becomes the new one's top-left quarter.
+  const auto oldSize = static_cast<std::size_t>(size_);
+  const auto newSize = oldSize * 2;
+  std::vector<std::uint8_t> grown(newSize * newSize, 0);
+  for (std::size_t row = 0; row < oldSize; ++row) {
+    std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(row * oldSize), oldSize,
+                grown.begin() + static_cast<std::ptrdiff_t>(row * newSize));
   }
-  x = shelfX_;
-  y = shelfY_;
-  shelfX_ += w;
-  shelfHeight_ = std::max(shelfHeight_, h);
-  return true;
+  pixels_ = std::move(grown);
+  size_ = static_cast<int>(newSize);
+  dirtyFirst_ = 0;
+  dirtyLast_ = size_;
+  ++revision_;
 }
 
 void GlyphAtlas::reset() {
@@ -223,7 +246,7 @@ void GlyphAtlas::reset() {
   std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   dirtyFirst_ = 0;
-  dirtyLast_ = kSize;
+  dirtyLast_ = size_;
   ++revision_;
   ++resets_;
 }

@@ -34,13 +34,15 @@ struct LineMetrics {
 
 // A cache of glyph bitmaps in one square coverage (alpha) texture, filled through SDL2_ttf as
 // text asks for them: each glyph of a face at a pixel size is rasterised once and then reused.
-// When the atlas is full it is cleared and refilled, which invalidates earlier Glyph pointers
-// (resetCount() tells); callers look up all of a frame's glyphs before using any of them.
+// It starts small and doubles its side when full (glyphs keep their places and Glyph pointers
+// stay valid); when full at kMaxSize it is cleared and refilled, which invalidates earlier
+// Glyph pointers (resetCount() tells); callers look up all of a frame's glyphs before using any.
 // Main thread; needs no GL context (the renderer uploads pixels() when revision() changes).
 class GlyphAtlas {
  public:
-  // Pixels on a side of the atlas.
-  static constexpr int kSize = 2048;
+  // Pixels on a side of the atlas: at first, and at most.
+  static constexpr int kInitialSize = 512;
+  static constexpr int kMaxSize = 2048;
 
   explicit GlyphAtlas(FontFiles files);
   ~GlyphAtlas();
@@ -57,7 +59,9 @@ class GlyphAtlas {
   // The line measures at `pixelSize`; zero without a font.
   LineMetrics lineMetrics(FontFace face, int pixelSize);
 
-  // kSize x kSize coverage values, rows from the top.
+  // Pixels on a side now.
+  [[nodiscard]] int size() const { return size_; }
+  // size() x size() coverage values, rows from the top.
   [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   // Grows whenever pixels() changes.
   [[nodiscard]] std::uint64_t revision() const { return revision_; }
@@ -77,6 +81,7 @@ class GlyphAtlas {
 
   SizedFont* font(FontFace face, int pixelSize);
   bool place(int width, int height, int& x, int& y);
+  void grow();
   void reset();
   void closeFonts();
 
@@ -84,6 +89,7 @@ class GlyphAtlas {
   bool ttfStarted_ = false;
   std::unordered_map<std::uint32_t, SizedFont> fonts_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  int size_ = kInitialSize;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t revision_ = 0;
   std::size_t resets_ = 0;

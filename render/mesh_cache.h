@@ -12,7 +12,8 @@
 namespace render {
 
 // A mesh in GL buffers: interleaved position, normal and colour (white when the mesh has no
-// colours) at attribute locations 0, 1 and 2, and 32-bit indices.
+// colours) at attribute locations 0, 1 and 2, and 32-bit indices. The drawer points locations 3
+// and up of the same vertex array at its per-instance data.
 struct GpuMesh {
   GlVertexArray vertexArray;
   GlBuffer vertices;

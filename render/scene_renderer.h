@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/colour.h"
@@ -32,7 +34,7 @@ struct DefaultLook {
 struct SceneStats {
   std::size_t drawCalls = 0;
   std::size_t meshesDrawn = 0;   // renderers drawn
-  std::size_t meshesCulled = 0;  // renderers wholly outside the view
+  std::size_t meshesCulled = 0;  // renderers wholly outside the view or beyond the fog
   std::size_t meshesCached = 0;  // distinct meshes held in GL buffers
   std::size_t particles = 0;
   std::size_t shadows = 0;
@@ -42,9 +44,17 @@ struct SceneStats {
 // the main camera (platform::mainCamera: the first enabled camera on an active object marked
 // main, else the first one, depth first) gives the view; the first enabled Light and Fog on
 // active objects give the light and the haze. It draws a sky that meets the fog colour at the
-// horizon, then the visible MeshRenderers of active objects (opaque ones sorted by mesh and
-// material, see-through ones far to near), the BlobShadows, and the live particles of each
-// running ParticleSystem as camera-facing soft discs. Needs a current GL ES 3.0 context.
+// horizon, then the visible MeshRenderers of active objects, the BlobShadows, and the live
+// particles of each running ParticleSystem as camera-facing soft discs. Needs a current GL ES
+// 3.0 context.
+//
+// It is built to spare a software rasteriser: meshes wholly outside the view or wholly beyond
+// the fog's end (where the fog hides them) are not drawn; the renderers of one mesh are drawn
+// together as instances of one draw, opaque ones near to far (and the meshes in the order of
+// their nearest renderer) so the depth test rejects hidden pixels before they are shaded, and
+// see-through ones far to near; light is worked out per vertex; and the sky is drawn only above
+// the horizon (the frame is cleared to its colour below) and after the solid things, only where
+// nothing else was.
 class SceneRenderer {
  public:
   explicit SceneRenderer(DefaultLook look = {});
@@ -59,7 +69,9 @@ class SceneRenderer {
     const platform::Material* material = nullptr;
     platform::SubMesh range;
     platform::Mat4 model{1.0F};
-    float distance = 0.0F;
+    float distance = 0.0F;  // from the eye to the mesh's centre, metres
+    float nearest = 0.0F;   // from the eye to the nearest point of the mesh's bounding sphere
+    std::size_t order = 0;  // opaque: where the item's mesh comes in the drawing order
   };
   struct Frame;
 
@@ -67,9 +79,13 @@ class SceneRenderer {
   void addRenderer(const platform::SceneObject& object, const platform::MeshRenderer& renderer,
                    const Frame& frame);
   void drawSky(const Frame& frame);
+  void cullFogged(const Frame& frame);
+  void orderOpaque();
   void drawMeshes(const Frame& frame, const std::vector<DrawItem>& items);
   void drawBillboards(const Frame& frame);
-  void uploadInstances(const std::vector<float>& instances);
+  // Copies `instances` into `buffer`, growing it (and `capacity`, in bytes) when too small.
+  static void uploadInstances(const std::vector<float>& instances, GLuint buffer,
+                              std::size_t& capacity);
 
   DefaultLook look_;
   MeshCache meshes_;
@@ -81,9 +97,13 @@ class SceneRenderer {
   GlBuffer cornerBuffer_;
   GlBuffer instanceBuffer_;
   std::size_t instanceCapacity_ = 0;
+  GlBuffer meshInstanceBuffer_;
+  std::size_t meshInstanceCapacity_ = 0;
 
   std::vector<DrawItem> opaque_;
   std::vector<DrawItem> transparent_;
+  std::vector<std::pair<const GpuMesh*, std::uint32_t>> meshOrder_;
+  std::vector<float> meshInstances_;
   std::vector<float> shadowInstances_;
   std::vector<float> alphaParticles_;
   std::vector<float> additiveParticles_;
@@ -93,11 +113,10 @@ class SceneRenderer {
   long long framesSinceSweep_ = 0;
 
   struct Uniforms {
-    GLint viewProjection, model, normalMatrix, cameraPosition, colour, emission, lightDirection,
-        lightColour, ambient, fogColour, fogRange;
+    GLint viewProjection, cameraPosition, lightDirection, lightColour, ambient, fogColour, fogRange;
   } mesh_{};
   struct SkyUniforms {
-    GLint forward, right, up, horizon, zenith;
+    GLint corners, forward, right, up, horizon, zenith;
   } sky_{};
   struct BillboardUniforms {
     GLint viewProjection, axisU, axisV, cameraPosition, fogColour, fogRange, fogFades, softness;

@@ -21,42 +21,37 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec4 aShape;
-layout(location = 4) in vec2 aStyle;
+layout(location = 4) in float aRadius;
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec4 vColour;
 out vec4 vShape;
-out vec2 vStyle;
+out float vRadius;
 void main() {
   vUv = aUv;
   vColour = aColour;
   vShape = aShape;
-  vStyle = aStyle;
+  vRadius = aRadius;
   gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// vShape: the pixel's offset from the rectangle's centre and the rectangle's half size;
-// vStyle: corner radius and mode (0 colour, 1 picture, 2 glyph coverage).
+// Every quad samples its texture once: plain colours a white texel, pictures their pixels, and
+// glyphs the atlas, whose coverage reads as (1, 1, 1, coverage). vShape: the pixel's offset from
+// the rectangle's centre and the rectangle's half size; vRadius: the corner radius.
 constexpr const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColour;
 in vec4 vShape;
-in vec2 vStyle;
+in float vRadius;
 uniform sampler2D uTexture;
 out vec4 outColour;
 void main() {
-  vec4 colour = vColour;
-  if (vStyle.y > 1.5) {
-    colour.a *= texture(uTexture, vUv).r;
-  } else if (vStyle.y > 0.5) {
-    colour *= texture(uTexture, vUv);
-  }
-  float radius = vStyle.x;
-  if (radius > 0.0) {
-    vec2 q = abs(vShape.xy) - (vShape.zw - radius);
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+  vec4 colour = vColour * texture(uTexture, vUv);
+  if (vRadius > 0.0) {
+    vec2 q = abs(vShape.xy) - (vShape.zw - vRadius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
     colour.a *= clamp(0.5 - d, 0.0, 1.0);
   }
   if (colour.a <= 0.0) {
@@ -66,10 +61,8 @@ void main() {
 }
 )";
 
-constexpr std::size_t kMaxQuads = 4096;
-constexpr float kModeColour = 0.0F;
-constexpr float kModePicture = 1.0F;
-constexpr float kModeGlyph = 2.0F;
+// Quads in one draw; a frame with more draws again.
+constexpr std::size_t kMaxQuads = 1024;
 // Corner radius of buttons, in reference pixels.
 constexpr float kButtonCorner = 22.0F;
 // The slider's track height and handle diameter as parts of its rectangle's height.
@@ -159,7 +152,7 @@ UiRenderer::UiRenderer(FontFiles fonts, std::function<void(std::string_view)> lo
   attribute(1, 2, 2);
   attribute(2, 4, 4);
   attribute(3, 4, 8);
-  attribute(4, 2, 12);
+  attribute(4, 1, 12);
   std::vector<std::uint16_t> indices;
   indices.reserve(kMaxQuads * 6);
   for (std::size_t quad = 0; quad < kMaxQuads; ++quad) {
@@ -183,8 +176,13 @@ UiRenderer::UiRenderer(FontFiles fonts, std::function<void(std::string_view)> lo
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_.id());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RED,
-               GL_UNSIGNED_BYTE, atlas_.pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size(), atlas_.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas_.pixels().data());
+  atlasSize_ = atlas_.size();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -248,8 +246,8 @@ void UiRenderer::draw(const platform::Engine& engine, int width, int height) {
 
 void UiRenderer::collect(const platform::SceneObject& object, float inherited,
                          const platform::Screen& screen) {
-  if (!object.activeInHierarchy()) {
-    return;
+  if (!object.activeInHierarchy() || inherited <= 0.0F) {
+    return;  // a faded-out parent hides everything below it
   }
   if (const auto* rect = object.getComponent<platform::UiRect>(); rect != nullptr) {
     elements_.push_back({&object, rect->screenRect(screen), inherited});
@@ -287,14 +285,19 @@ void UiRenderer::uploadAtlas() {
   if (atlas_.revision() == uploadedAtlas_) {
     return;
   }
+  const int size = atlas_.size();
   const int first = atlas_.dirtyFirstRow();
   const int last = atlas_.dirtyLastRow();
-  if (last > first) {
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_.id());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, GlyphAtlas::kSize, last - first, GL_RED,
-                    GL_UNSIGNED_BYTE,
-                    atlas_.pixels().data() + static_cast<std::size_t>(first) * GlyphAtlas::kSize);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (size != atlasSize_) {
+    atlasSize_ = size;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas_.pixels().data());
+  } else if (last > first) {
+    glTexSubImage2D(
+        GL_TEXTURE_2D, 0, 0, first, size, last - first, GL_RED, GL_UNSIGNED_BYTE,
+        atlas_.pixels().data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(size));
   }
   atlas_.markUploaded();
   uploadedAtlas_ = atlas_.revision();
@@ -355,7 +358,6 @@ void UiRenderer::drawImage(const platform::Image& image, const Element& element,
   quad.colour = faded(image.colour(), element.alpha);
   if (!image.imageName().empty()) {
     quad.texture = picture(image.imageName(), library);
-    quad.mode = quad.texture != 0 ? kModePicture : kModeColour;
   }
   push(quad);
 }
@@ -369,10 +371,9 @@ void UiRenderer::drawButton(const platform::Button& button, const platform::Imag
     quad.colour = tinted(quad.colour, image->colour());
     if (!image->imageName().empty()) {
       quad.texture = picture(image->imageName(), library);
-      quad.mode = quad.texture != 0 ? kModePicture : kModeColour;
     }
   }
-  if (quad.mode == kModeColour) {
+  if (quad.texture == 0) {
     quad.radius =
         std::min(kButtonCorner * scale_, 0.5F * std::min(element.rect.size.x, element.rect.size.y));
   }
@@ -478,9 +479,8 @@ void UiRenderer::drawLabel(const platform::Label& label, const Element& element)
 
   Quad quad;
   quad.colour = colour;
-  quad.mode = kModeGlyph;
   quad.texture = atlasTexture_.id();
-  constexpr float kTexel = 1.0F / static_cast<float>(GlyphAtlas::kSize);
+  const float texel = 1.0F / static_cast<float>(atlas_.size());
   for (const Line& line : lines_) {
     float penX = std::round(rect.min.x + (rect.size.x - static_cast<float>(line.width)) * align.x);
     char32_t previous = 0;
@@ -500,8 +500,8 @@ void UiRenderer::drawLabel(const platform::Label& label, const Element& element)
         const auto w = static_cast<float>(glyph->width);
         const auto h = static_cast<float>(glyph->height);
         quad.rect = {{left, top - h}, {w, h}};
-        quad.uvTopLeft = Vec2(static_cast<float>(glyph->x), static_cast<float>(glyph->y)) * kTexel;
-        quad.uvBottomRight = quad.uvTopLeft + Vec2(w, h) * kTexel;
+        quad.uvTopLeft = Vec2(static_cast<float>(glyph->x), static_cast<float>(glyph->y)) * texel;
+        quad.uvBottomRight = quad.uvTopLeft + Vec2(w, h) * texel;
         push(quad);
       }
       penX += static_cast<float>(glyph->advance);
@@ -526,7 +526,7 @@ void UiRenderer::push(const Quad& quad) {
   const Colour& c = quad.colour;
   const auto corner = [&](float x, float y, float u, float v) {
     vertices_.push_back({x, y, u, v, c.r, c.g, c.b, c.a, x - low.x - half.x, y - low.y - half.y,
-                         half.x, half.y, quad.radius, quad.mode});
+                         half.x, half.y, quad.radius});
   };
   // Pictures and glyphs have their top row first, at the rectangle's top.
   corner(low.x, low.y, quad.uvTopLeft.x, quad.uvBottomRight.y);

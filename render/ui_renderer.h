@@ -30,7 +30,7 @@ namespace render {
 struct UiStats {
   std::size_t drawCalls = 0;
   std::size_t quads = 0;
-  std::size_t elements = 0;
+  std::size_t elements = 0;  // UI rectangles drawn
 };
 
 // The UI pass, drawn over the 3D scene. It walks the scene in order (a parent before its
@@ -46,7 +46,8 @@ struct UiStats {
 //    rectangle's width (text may still run past its top and bottom).
 // A parent's alpha (its first Fadeable's) multiplies into everything below it, so fading a
 // panel fades its contents; a see-through backdrop behind solid content should therefore be
-// a sibling drawn before the content rather than its parent. Glyphs come from a GlyphAtlas
+// a sibling drawn before the content rather than its parent, and what lies below a parent at
+// alpha 0 is skipped without being laid out. Glyphs come from a GlyphAtlas
 // and pictures are uploaded once per version, so steady frames create no textures.
 class UiRenderer {
  public:
@@ -65,7 +66,7 @@ class UiRenderer {
     float alpha = 1.0F;
   };
   struct Vertex {
-    float x, y, u, v, r, g, b, a, localX, localY, halfX, halfY, radius, mode;
+    float x, y, u, v, r, g, b, a, localX, localY, halfX, halfY, radius;
   };
   struct Quad {
     platform::PixelRect rect;
@@ -73,8 +74,7 @@ class UiRenderer {
     platform::Vec2 uvTopLeft{0.0F};
     platform::Vec2 uvBottomRight{1.0F};
     float radius = 0.0F;
-    float mode = 0.0F;
-    GLuint texture = 0;
+    GLuint texture = 0;  // none: the plain colour
   };
   struct Line {
     std::string_view text;
@@ -113,6 +113,7 @@ class UiRenderer {
   GlTexture white_;
   GlTexture atlasTexture_;
   std::uint64_t uploadedAtlas_ = 0;
+  int atlasSize_ = 0;  // the atlas texture's side, pixels
   std::map<std::string, Picture, std::less<>> pictures_;
   std::set<std::string, std::less<>> missingPictures_;
 

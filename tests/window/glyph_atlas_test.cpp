@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "render/font_files.h"
 #include "render/glyph_atlas.h"
@@ -59,8 +61,47 @@ TEST_F(GlyphAtlasTest, GlyphsSitOnTheLineByTheirMetrics) {
   EXPECT_GT(descender.top + descender.height, baseline) << "'p' hangs below it";
   EXPECT_EQ(space.width, 0) << "a space has no pixels";
   EXPECT_GT(space.advance, 0) << "but moves the pen";
-  EXPECT_NE(capital.x + capital.y * GlyphAtlas::kSize, small.x + small.y * GlyphAtlas::kSize)
+  EXPECT_NE(capital.x + capital.y * atlas_.size(), small.x + small.y * atlas_.size())
       << "glyphs have their own places in the atlas";
+}
+
+// The coverage of `glyph`'s bitmap, row by row.
+std::vector<std::uint8_t> bitmapOf(const GlyphAtlas& atlas, const render::Glyph& glyph) {
+  std::vector<std::uint8_t> bitmap;
+  for (int y = 0; y < glyph.height; ++y) {
+    const auto row = static_cast<std::size_t>(glyph.y + y) * static_cast<std::size_t>(atlas.size());
+    const auto* from = atlas.pixels().data() + row + static_cast<std::size_t>(glyph.x);
+    bitmap.insert(bitmap.end(), from, from + glyph.width);
+  }
+  return bitmap;
+}
+
+TEST_F(GlyphAtlasTest, AFullAtlasGrowsKeepingItsGlyphsThenStartsAgainWhenFullAtItsLargest) {
+  EXPECT_EQ(atlas_.size(), GlyphAtlas::kInitialSize) << "it starts small";
+  const render::Glyph* first = atlas_.glyph(FontFace::kBold, 120, U'W');
+  ASSERT_NE(first, nullptr);
+  const render::Glyph placed = *first;
+  const std::vector<std::uint8_t> bitmap = bitmapOf(atlas_, placed);
+
+  // Large glyphs of many sizes fill the small atlas soon.
+  int size = 100;
+  while (atlas_.size() == GlyphAtlas::kInitialSize && size < 400) {
+    layOut(atlas_, "ABCDEFGHIJ", size++, FontFace::kBold);
+  }
+  ASSERT_EQ(atlas_.size(), 2 * GlyphAtlas::kInitialSize) << "it doubled its side";
+  EXPECT_EQ(atlas_.pixels().size(), static_cast<std::size_t>(atlas_.size() * atlas_.size()));
+  EXPECT_EQ(atlas_.resetCount(), 0U) << "growing keeps every glyph";
+  EXPECT_EQ(first->x, placed.x) << "where it was, and the pointer still good";
+  EXPECT_EQ(first->y, placed.y);
+  EXPECT_EQ(bitmapOf(atlas_, *first), bitmap) << "with its pixels";
+  EXPECT_EQ(atlas_.dirtyFirstRow(), 0) << "the whole grown atlas is to upload";
+  EXPECT_EQ(atlas_.dirtyLastRow(), atlas_.size());
+
+  while (atlas_.resetCount() == 0 && size < 2000) {
+    layOut(atlas_, "ABCDEFGHIJ", size++, FontFace::kBold);
+  }
+  EXPECT_EQ(atlas_.size(), GlyphAtlas::kMaxSize) << "full at its largest";
+  EXPECT_EQ(atlas_.resetCount(), 1U) << "it was cleared to make room";
 }
 
 TEST(Utf8, CodePointsAreDecodedAndBadBytesReplaced) {

@@ -18,6 +18,7 @@
 #include "app/window_commands.h"
 #include "platform/engine.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/fog.h"
 #include "platform/graphics/light.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh_renderer.h"
@@ -227,7 +228,8 @@ TEST_F(WindowTest, MeshesUploadOnceObjectsOutOfViewAreCulledAndTextIsReused) {
   EXPECT_EQ(stats.meshesCached, 4U) << "ground, middle (shared by the twin), right, behind";
   EXPECT_EQ(stats.meshesDrawn, 4U);
   EXPECT_EQ(stats.meshesCulled, 1U) << "the box behind the camera";
-  EXPECT_EQ(stats.drawCalls, 5U) << "one per renderer drawn, and the sky";
+  EXPECT_EQ(stats.drawCalls, 4U)
+      << "one per mesh drawn (the twin is an instance in the middle box's draw), and the sky";
 
   const render::GlyphAtlas& glyphs = window_->renderer().glyphs();
   const std::uint64_t revision = glyphs.revision();
@@ -235,6 +237,61 @@ TEST_F(WindowTest, MeshesUploadOnceObjectsOutOfViewAreCulledAndTextIsReused) {
   EXPECT_EQ(frame().pixels, first.pixels) << "an unchanged scene draws the same frame";
   EXPECT_EQ(glyphs.revision(), revision) << "unchanged labels add nothing to the glyph atlas";
   EXPECT_EQ(glyphs.glyphCount(), glyphCount);
+}
+
+TEST_F(WindowTest, WhatLiesWhollyBeyondTheFogIsNotDrawnAndTheFrameIsTheSame) {
+  REQUIRE_DISPLAY();
+  open();
+  auto& fog = engine_->findObject("camera")->addComponent<platform::Fog>();
+  fog.setColour(kPanelYellow);
+  fog.setStartDistance(4.0F);
+  fog.setEndDistance(30.0F);
+  // In view behind the boxes: a long one whose near end is in the fog and whose centre is
+  // beyond its end, and one wholly beyond it.
+  SceneObject& across = box(*engine_, "across", {2.0F, 2.0F, 32.0F}, {-3.0F, 1.0F, 30.0F}, kBlue);
+  SceneObject& beyond = box(*engine_, "beyond", {2.0F, 6.0F, 2.0F}, {3.0F, 3.0F, 30.0F}, kBlue);
+
+  const RgbaImage withBoth = frame();
+  const render::SceneStats& stats = window_->renderer().sceneStats();
+  EXPECT_EQ(stats.meshesDrawn, 4U) << "ground, middle, right and the box across the fog's end";
+  EXPECT_EQ(stats.meshesCulled, 1U) << "the box beyond it";
+  beyond.setActive(false);
+  EXPECT_EQ(frame().pixels, withBoth.pixels) << "the fog hid the box beyond its end anyway";
+  across.setActive(false);
+  EXPECT_NE(frame().pixels, withBoth.pixels) << "the box across the fog's end showed";
+}
+
+TEST_F(WindowTest, TheSkyShowsAboveTheHorizonAndTheFogColourBelowIt) {
+  REQUIRE_DISPLAY();
+  open();
+  for (const char* name : {"ground", "middle", "right", "panel", "button"}) {
+    engine_->findObject(name)->setActive(false);
+  }
+  SceneObject& eye = *engine_->findObject("camera");
+  const Colour fogColour = kPanelYellow;
+  eye.addComponent<platform::Fog>().setColour(fogColour);
+  struct Case {
+    const char* view;
+    Vec3 lookingAt;
+    bool skyAtTop;
+    bool skyAtBottom;
+  };
+  const Case cases[] = {
+      {"level", {0.0F, 5.0F, 10.0F}, true, false},
+      {"down", {0.0F, -30.0F, -9.0F}, false, false},
+      {"up", {0.0F, 40.0F, -8.0F}, true, true},
+  };
+  for (const Case& c : cases) {
+    eye.lookAt(c.lookingAt);
+    const RgbaImage image = frame();
+    const Pixel top = at(image, kWidth / 2, 2);
+    const Pixel bottom = at(image, kWidth / 2, kHeight - 3);
+    EXPECT_EQ(!near(top, fogColour, 2), c.skyAtTop) << c.view << ": the top of the frame";
+    EXPECT_EQ(!near(bottom, fogColour, 2), c.skyAtBottom) << c.view << ": the bottom";
+    if (c.skyAtTop) {
+      EXPECT_GT(top.b, 77 + 60) << c.view << ": high up, the sky is blue, not the fog's yellow";
+    }
+  }
 }
 
 TEST_F(WindowTest, ButtonsShowTheirStateAndParentsFadeTheirChildren) {
@@ -270,11 +327,13 @@ TEST_F(WindowTest, ButtonsShowTheirStateAndParentsFadeTheirChildren) {
   const Colour expected = platform::lerp(colourOf(behind), kButtonGreen, 0.5F);
   EXPECT_TRUE(near(half, expected, 8)) << half.r << ", " << half.g << ", " << half.b;
 
-  // The panel at alpha 0 takes its label with it.
+  // The panel at alpha 0 takes its label with it, which is then not even laid out.
+  const std::size_t elements = window_->renderer().uiStats().elements;
   panel_->setAlpha(0.0F);
   const RgbaImage image = frame();
   const auto dark = [](const Pixel& p) { return p.r + p.g + p.b < 150; };
   EXPECT_EQ(countIn(image, screenRect("label"), dark), 0);
+  EXPECT_EQ(window_->renderer().uiStats().elements, elements - 1);
 }
 
 TEST_F(WindowTest, LongLabelsWrapAtSpacesToTheirRectanglesWidth) {
@@ -409,6 +468,33 @@ TEST(WindowBinary, ScreenshotAfterSavesAWindowSizedPngAndQuits) {
   ASSERT_TRUE(sized.has_value());
   EXPECT_EQ(sized->width, 300);
   EXPECT_EQ(sized->height, 400);
+  fs::remove_all(dir);
+}
+
+TEST(WindowBinary, FrameTimesAreWrittenOneLineAFrameInTheWindowOnly) {
+  REQUIRE_DISPLAY();
+  const fs::path dir = fs::temp_directory_path() / "sidecut-window-frame-times";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path script = dir / "script.txt";
+  std::ofstream(script) << "frames 5\n";
+  const fs::path times = dir / "times.txt";
+  const std::string common =
+      " --script " + script.string() + " --prefs " + (dir / "prefs.sqlite").string();
+  ASSERT_EQ(runGame("--frame-times " + times.string() + common), 0);
+  std::ifstream in(times);
+  std::vector<double> milliseconds;
+  for (double value = 0.0; in >> value;) {
+    milliseconds.push_back(value);
+  }
+  ASSERT_EQ(milliseconds.size(), 5U) << "one line for each frame shown";
+  for (const double value : milliseconds) {
+    EXPECT_GT(value, 0.0);
+    EXPECT_LT(value, 60000.0);
+  }
+
+  EXPECT_EQ(runGame("--headless --frame-times " + times.string() + common), 2)
+      << "headless frames are not shown, so they have no wall time to write";
   fs::remove_all(dir);
 }
 
