@@ -69,6 +69,10 @@ void Engine::keepAcrossLoads(SceneObject& object) {
   }
 }
 
+bool Engine::keptAcrossLoads(const SceneObject& object) const {
+  return std::find(survivors_.begin(), survivors_.end(), &object) != survivors_.end();
+}
+
 SceneObject* Engine::findObject(std::string_view name) const {
   for (SceneObject* root : roots_) {
     if (SceneObject* found = root->findInSubtree(name)) {

@@ -52,6 +52,8 @@ class Engine {
   void destroy(Component& component);
   // Keeps a root object (and its subtree) alive across scene loads.
   void keepAcrossLoads(SceneObject& object);
+  // True for a root object kept across scene loads.
+  [[nodiscard]] bool keptAcrossLoads(const SceneObject& object) const;
 
   // The scene's root objects, in order.
   [[nodiscard]] const std::vector<SceneObject*>& roots() const { return roots_; }

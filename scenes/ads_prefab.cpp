@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/palette.h"
+#include "scenes/settings_prefab.h"
 #include "scenes/sound_bank.h"
 #include "scenes/tuning.h"
 #include "scenes/ui_kit.h"
@@ -167,12 +168,17 @@ void buildAdManager(platform::Engine& engine) {
                 palette::kInk);
   ui_kit::ButtonLook look = ui_kit::primaryLook();
   look.fontSize = 44.0F;
-  ui_kit::button(engine, "AcceptConsent", &banner, {{400.0F, 100.0F}, {0.5F, 0.0F}, {230, 70}},
-                 "YES, PLEASE", look, [&manager] { manager.AcceptConsent(); });
+  // Kept across loads, the banner's buttons click with whichever scene's settings are there.
+  addSettingsClick(
+      ui_kit::button(engine, "AcceptConsent", &banner, {{400.0F, 100.0F}, {0.5F, 0.0F}, {230, 70}},
+                     "YES, PLEASE", look, [&manager] { manager.AcceptConsent(); }),
+      engine);
   look = ui_kit::secondaryLook();
   look.fontSize = 44.0F;
-  ui_kit::button(engine, "DeclineConsent", &banner, {{400.0F, 100.0F}, {0.5F, 0.0F}, {-230, 70}},
-                 "NO, THANKS", look, [&manager] { manager.DeclineConsent(); });
+  addSettingsClick(ui_kit::button(engine, "DeclineConsent", &banner,
+                                  {{400.0F, 100.0F}, {0.5F, 0.0F}, {-230, 70}}, "NO, THANKS", look,
+                                  [&manager] { manager.DeclineConsent(); }),
+                   engine);
   banner.setActive(false);
   manager.ConsentDisplay = &banner;
 }

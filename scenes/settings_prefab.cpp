@@ -69,13 +69,13 @@ SceneObject& buildPrivacyPanel(platform::Engine& engine, const MenuParts& menus,
   return panel;
 }
 
-// Every button of the subtree under `object` also plays the click.
-void addClicks(SceneObject& object, Soundsc& sounds) {
+// Every button of the subtree under `object` also plays the settings' click.
+void addClicks(SceneObject& object, platform::Engine& engine) {
   if (auto* button = object.getComponent<platform::Button>()) {
-    button->addOnClick([&sounds] { sounds.buttonSound(); });
+    addSettingsClick(*button, engine);
   }
   for (SceneObject* child : object.children()) {
-    addClicks(*child, sounds);
+    addClicks(*child, engine);
   }
 }
 
@@ -92,6 +92,14 @@ void connectVolumeSliders(Soundsc& sounds) {
   for (const auto& [slider, operation] : sliders) {
     slider->addOnValueChanged([&sounds, op = operation](float /*value*/) { (sounds.*op)(); });
   }
+}
+
+void addSettingsClick(platform::Button& button, platform::Engine& engine) {
+  button.addOnClick([&engine] {
+    if (Soundsc* sounds = engine.findComponent<Soundsc>()) {
+      sounds->buttonSound();
+    }
+  });
 }
 
 void buildSoundSettings(platform::Engine& engine, const MenuParts& menus, SceneObject& rows,
@@ -137,7 +145,9 @@ void buildSoundSettings(platform::Engine& engine, const MenuParts& menus, SceneO
   sounds.gizlilikPanel = &buildPrivacyPanel(engine, menus, sounds);
 
   for (SceneObject* root : engine.roots()) {
-    addClicks(*root, sounds);
+    if (!engine.keptAcrossLoads(*root)) {
+      addClicks(*root, engine);
+    }
   }
 }
 

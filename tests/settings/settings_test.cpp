@@ -353,4 +353,30 @@ TEST_F(GameSettingsTest, ThePauseSliderShowsTheListenerAndSetsIt) {
   EXPECT_FLOAT_EQ(slider("playsound").value(), 0.25F) << "the menu slider shows the saved value";
 }
 
+// The consent banner is kept across loads: after the game scene reloads, its buttons click once,
+// with the new scene's sound; the destroyed scenes' sounds are never reached.
+TEST(SoundSettings, ButtonsKeptAcrossLoadsClickWithTheCurrentScene) {
+  platform::EngineConfig config;
+  config.echoLog = false;
+  platform::Engine engine(config);
+  engine.prefs().setInt(keys::kFirstRunDue, 0);
+  app::startGame(engine, app::Presentation::kHeadless);
+  for (int frame = 0; frame < 600 && engine.sceneName() != scene_names::kGame; ++frame) {
+    engine.tick(1.0F / 60.0F);
+  }
+  ASSERT_EQ(engine.sceneName(), scene_names::kGame);
+  for (int reload = 0; reload < 2; ++reload) {
+    engine.findComponent<TopluScr>()->restart();
+    engine.tick(1.0F / 60.0F);
+    engine.tick(1.0F / 60.0F);
+  }
+
+  auto* consent = engine.findObject("AcceptConsent")->getComponent<platform::Button>();
+  ASSERT_TRUE(consent->isActiveAndEnabled());
+  const AudioSource& click = *engine.findComponent<Soundsc>()->mpKamera;
+  const int before = click.oneShotCount();
+  consent->click();
+  EXPECT_EQ(click.oneShotCount(), before + 1);
+}
+
 }  // namespace

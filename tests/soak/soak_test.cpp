@@ -8,13 +8,13 @@
 #include <map>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "core/saved_keys.h"
 #include "core/simple_car_control.h"
 #include "platform/frame_clock.h"
 #include "platform/input/input.h"
 #include "scenes/tuning.h"
+#include "test_support/game_invariants.h"
 #include "tests/run/game_fixture.h"
 #include "tests/track/autopilot.h"
 #include "track/zemin_olustur.h"
@@ -87,76 +87,6 @@ std::string seamBreak(const ZeminOlustur& c) {
   return "";
 }
 
-// Every pooled obstacle and coin: under its own pool, or alone on a place of its segment and
-// kind (coins also on the magnet holder); and no pool ever empty.
-class Ledger {
- public:
-  Ledger(const ZeminOlustur& c, const SceneObject& holder) : holder_(&holder) {
-    const std::array<SceneObject*, 3> inner = {c.yol1ic, c.yol2ic, c.yol3ic};
-    const std::array<SceneObject*, 3> outer = {c.yol1dis, c.yol2dis, c.yol3dis};
-    const std::array<SceneObject*, 3> coinPools = {c.yol1coinpool, c.yol2coinpool, c.yol3coinpool};
-    const std::array<SceneObject*, 3> coinPositions = {c.yol1Coinkonum, c.yol2Coinkonum,
-                                                       c.yol3Coinkonum};
-    for (std::size_t s = 0; s < 3; ++s) {
-      for (SceneObject* p : {inner[s], outer[s], coinPools[s]}) {
-        pools_.push_back(p);
-        for (const SceneObject* child : p->children()) {
-          homes_[child] = {p};
-        }
-      }
-      for (const SceneObject* position : coinPositions[s]->children()) {
-        places_[position] = coinPools[s];
-        for (const SceneObject* coin : position->children()) {
-          homes_[coin] = {coinPools[s]};
-        }
-      }
-    }
-    for (const ZeminOlustur::NamedSlot& named : ZeminOlustur::slots()) {
-      for (std::size_t k = 0; k < 4; ++k) {
-        const SceneObject* position = (c.*named.slot)[k];
-        const SceneObject* pool = (k == 1 || k == 2) ? inner[named.segment] : outer[named.segment];
-        places_[position] = pool;
-        for (const SceneObject* obstacle : position->children()) {
-          homes_[obstacle] = {pool};
-        }
-      }
-    }
-  }
-
-  // The first fault found, or "".
-  [[nodiscard]] std::string check() const {
-    for (const SceneObject* p : pools_) {
-      if (p->childCount() == 0) {
-        return p->name() + " ran dry";
-      }
-    }
-    for (const auto& [object, home] : homes_) {
-      const SceneObject* at = object->parent();
-      if (at == home.pool ||
-          (at == holder_ && home.pool->name().find("coin") != std::string::npos)) {
-        continue;
-      }
-      const auto place = places_.find(at);
-      if (place == places_.end() || place->second != home.pool) {
-        return object->name() + " is under " + (at != nullptr ? at->name() : "the root");
-      }
-      if (at->childCount() != 1) {
-        return at->name() + " holds " + std::to_string(at->childCount());
-      }
-    }
-    return "";
-  }
-
- private:
-  struct Home {
-    const SceneObject* pool;
-  };
-  const SceneObject* holder_;
-  std::map<const SceneObject*, Home> homes_;
-  std::map<const SceneObject*, const SceneObject*> places_;
-  std::vector<const SceneObject*> pools_;
-};
-
 // Resident memory of this process, bytes.
 long residentBytes() {
   long pages = 0;
@@ -188,33 +118,13 @@ class SoakTest : public testing_support::GameFixture {
   }
   [[nodiscard]] bool crashed() const { return !car->activeSelf(); }
 
-  // The first broken run-wide rule, or "".
-  std::string ruleBreak() {
-    for (const std::string_view key : {keys::kCoins, keys::kPalms, keys::kRepairKits}) {
-      if (prefs().getInt(std::string(key)) < 0) {
-        return std::string(key) + " is " + std::to_string(prefs().getInt(std::string(key)));
-      }
-    }
-    const float hiz = SimpleCarControl::hiz;
-    if (hiz != 0.0F && !(hiz >= 11.0F && hiz <= 26.0F && hiz == std::round(hiz))) {
-      return "speed step " + std::to_string(hiz);
-    }
-    for (std::size_t side = 0; side < 2; ++side) {
-      const float out = (side == 0 ? -1.0F : 1.0F) * sections[side]->localPosition().x;
-      if (out < -1e-4F || out > tuning::kSectionTravel + 1e-4F) {
-        return sections[side]->name() + " at x " + std::to_string(out);
-      }
-    }
-    return "";
-  }
-
   // Plays `runs` runs of random swipes, each to its crash (or 90 s), through the countdown to
   // the results, then restarts; checks every rule after each frame. Returns the first fault.
   std::string soak(int runs, long& residentAfterTen, long& residentAtEnd) {
     std::mt19937 choices(7);
     startRun();
+    testing_support::GameInvariants invariants(engine());
     for (int done = 0; done < runs; ++done) {
-      Ledger ledger(*conveyor, object("coinPoolmik"));
       Hand hand(*engine().subsystem<platform::Input>());
       const double crashBy = engine().time().time() + 90.0;
       while (!crashed() && engine().time().time() < crashBy) {
@@ -223,7 +133,7 @@ class SoakTest : public testing_support::GameFixture {
         }
         hand.beforeFrame();
         engine().tick(kFrame);
-        std::string fault = ledger.check() + ruleBreak();
+        std::string fault = invariants.check();
         if (!fault.empty()) {
           return "run " + std::to_string(done) + ": " + fault;
         }
@@ -231,7 +141,7 @@ class SoakTest : public testing_support::GameFixture {
       const SceneObject& again = object("restart2");
       for (int frame = 0; frame < 60 * 60 && !again.activeInHierarchy(); ++frame) {
         engine().tick(kFrame);
-        std::string fault = ledger.check() + ruleBreak();
+        std::string fault = invariants.check();
         if (!fault.empty()) {
           return "run " + std::to_string(done) + " after the crash: " + fault;
         }
