@@ -43,4 +43,16 @@ float speedStepFor(float distance, float current) {
   return step;
 }
 
+bool isSpeedStep(float step) {
+  if (step == kStartingStep || step == kFirstStep) {
+    return true;
+  }
+  for (const Row& row : kRows) {
+    if (step == row.step) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace speed_table

@@ -9,6 +9,7 @@
 #include "core/saved_keys.h"
 #include "core/scene_names.h"
 #include "core/simple_car_control.h"
+#include "core/speed_table.h"
 #include "platform/ads/advertising.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr float kScorePerStep = 0.04F;
 const platform::Vec3 kJumpPush{0.0F, 0.85F, 0.32F};
-constexpr float kStartingSpeedStep = 11.0F;
 // The free-coin offer's video placement and payment.
 constexpr std::string_view kFreeCoinPlacement = "video";
 constexpr int kFreeCoins = 50;
@@ -130,7 +130,7 @@ void TopluScr::aracIlerle() {
   mpOne->setClip(music2);
   mpOne->setMute(false);
   mpOne->play();
-  SimpleCarControl::hiz = kStartingSpeedStep;
+  SimpleCarControl::hiz = speed_table::kStartingStep;
   invoke("cameraTakip", 1.6F);
 }
 

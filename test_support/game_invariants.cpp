@@ -18,33 +18,11 @@ namespace {
 
 using platform::SceneObject;
 
-// The step a run sets off with, before the distance ramp takes over (the run controller's).
-constexpr float kOpeningStep = 11.0F;
-// The ramp is sampled this finely and this far (display kilometres): far finer than its
-// narrowest band and far beyond its last row.
-constexpr float kRampSample = 0.05F;
-constexpr int kRampSamples = 40000;
 // Slack on a section's limits for the clip's float keys.
 constexpr float kSectionSlack = 1e-4F;
 // Only the first magnet objects and magnet positions of a segment are ever used.
 constexpr std::size_t kMagnetObjects = 2;
 constexpr std::size_t kMagnetPositions = 3;
-
-// 0 (no run), the opening step, and every step the distance ramp can give.
-const std::vector<float>& legalSteps() {
-  static const std::vector<float> steps = [] {
-    constexpr float kNoStep = -1.0F;
-    std::vector<float> found = {0.0F, kOpeningStep};
-    for (int i = 0; i <= kRampSamples; ++i) {
-      const float step = speed_table::speedStepFor(static_cast<float>(i) * kRampSample, kNoStep);
-      if (step != kNoStep && std::find(found.begin(), found.end(), step) == found.end()) {
-        found.push_back(step);
-      }
-    }
-    return found;
-  }();
-  return steps;
-}
 
 std::string nameOf(const SceneObject* object) {
   return object != nullptr ? object->name() : "the root";
@@ -160,8 +138,7 @@ std::string GameInvariants::balanceBreak() const {
 
 std::string GameInvariants::speedBreak() const {
   const float hiz = SimpleCarControl::hiz;
-  const std::vector<float>& steps = legalSteps();
-  if (std::find(steps.begin(), steps.end(), hiz) == steps.end()) {
+  if (hiz != 0.0F && !speed_table::isSpeedStep(hiz)) {  // 0: no run under way
     return "speed step " + std::to_string(hiz);
   }
   return "";

@@ -30,6 +30,15 @@ TEST(SpeedTable, TwoOrLessLeavesTheStepAlone) {
   EXPECT_EQ(speed_table::speedStepFor(std::nextafter(2.0F, 3.0F), 11), 12);
 }
 
+TEST(SpeedTable, TheStepsAreTheStartAndTheRampsWholeStepsOnly) {
+  for (float step = 11.0F; step <= 26.0F; step += 1.0F) {
+    EXPECT_TRUE(speed_table::isSpeedStep(step)) << step;
+  }
+  for (const float other : {0.0F, 10.0F, 12.5F, 27.0F, -11.0F}) {
+    EXPECT_FALSE(speed_table::isSpeedStep(other)) << other;
+  }
+}
+
 TEST(NumberFormat, DistancesRoundToTenthsHalfToEvenAndDropTrailingZeros) {
   struct Case {
     float distance;
