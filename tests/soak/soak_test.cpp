@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 
@@ -17,52 +16,16 @@
 #include "test_support/game_invariants.h"
 #include "tests/run/game_fixture.h"
 #include "tests/track/autopilot.h"
+#include "tests/track/hand.h"
 #include "track/zemin_olustur.h"
 
 namespace {
 
 using platform::SceneObject;
+using track_test::Hand;
 using track_test::Swipe;
 
 constexpr float kStep = platform::FrameClock::kFixedStep;
-
-// A finger on the real input: down and dragged past the dead zone in one frame, lifted two
-// frames later.
-class Hand {
- public:
-  explicit Hand(platform::Input& input) : input_(&input) {}
-
-  [[nodiscard]] bool busy() const { return framesLeft_ > 0; }
-
-  // Starts `swipe` (nothing for kNone).
-  void start(Swipe swipe) {
-    static const std::map<Swipe, platform::Vec2> kDirections = {{Swipe::kLeft, {-1.0F, 0.0F}},
-                                                                {Swipe::kRight, {1.0F, 0.0F}},
-                                                                {Swipe::kUp, {0.0F, 1.0F}},
-                                                                {Swipe::kDown, {0.0F, -1.0F}}};
-    const auto direction = kDirections.find(swipe);
-    if (direction == kDirections.end()) {
-      return;
-    }
-    const platform::Vec2 centre = input_->screen().centre();
-    end_ = centre + direction->second * 160.0F;
-    input_->feed(platform::InputEvent::fingerDown(0, centre));
-    input_->feed(platform::InputEvent::fingerMotion(0, end_));
-    framesLeft_ = 3;
-  }
-
-  // Call before each frame, the swipe's first frame included.
-  void beforeFrame() {
-    if (framesLeft_ > 0 && --framesLeft_ == 0) {
-      input_->feed(platform::InputEvent::fingerUp(0, end_));
-    }
-  }
-
- private:
-  platform::Input* input_;
-  platform::Vec2 end_{0.0F};
-  int framesLeft_ = 0;
-};
 
 // The first break of the seam between the three segment roots, or "": sorted along the road,
 // each root starts exactly one segment length after the one behind it, in the order z1, z2, z3.
