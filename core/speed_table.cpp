@@ -1,5 +1,6 @@
 #include "core/speed_table.h"
 
+#include <algorithm>
 #include <array>
 
 namespace speed_table {
@@ -44,15 +45,8 @@ float speedStepFor(float distance, float current) {
 }
 
 bool isSpeedStep(float step) {
-  if (step == kStartingStep || step == kFirstStep) {
-    return true;
-  }
-  for (const Row& row : kRows) {
-    if (step == row.step) {
-      return true;
-    }
-  }
-  return false;
+  return step == kStartingStep || step == kFirstStep ||
+         std::ranges::any_of(kRows, [step](const Row& row) { return row.step == step; });
 }
 
 }  // namespace speed_table

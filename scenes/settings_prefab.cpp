@@ -96,7 +96,7 @@ void connectVolumeSliders(Soundsc& sounds) {
 
 void addSettingsClick(platform::Button& button, platform::Engine& engine) {
   button.addOnClick([&engine] {
-    if (Soundsc* sounds = engine.findComponent<Soundsc>()) {
+    if (auto* sounds = engine.findComponent<Soundsc>()) {
       sounds->buttonSound();
     }
   });
