@@ -86,8 +86,9 @@ Observed readStore(const fs::path& store) {
   fs::remove(file.string() + "-wal");
   fs::remove(file.string() + "-shm");
   fs::copy_file(store, file);
-  if (fs::exists(store.string() + "-wal"))
+  if (fs::exists(store.string() + "-wal")) {
     fs::copy_file(store.string() + "-wal", file.string() + "-wal");
+  }
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     seen.problem = "cannot open: " + std::string(sqlite3_errmsg(db));
@@ -165,11 +166,13 @@ KillSeries killRepeatedly(const fs::path& dir, int kills, std::chrono::milliseco
   std::int64_t lowestTop = valueOf(before, keys::kLifetimeCoins);
   int lowestOwned = paintSpent(before).second;
   for (int i = 0; i < kills; ++i) {
-    const auto launch = static_cast<std::size_t>(i + 1);  // launch 0 made the starting file
+    const std::size_t launch = static_cast<std::size_t>(i) + 1;  // launch 0 made the starting file
     const Outcome outcome =
         runGame(dir, session(launch), store, std::chrono::milliseconds(delay(random)), i + 1);
     ++series.kills;
-    if (outcome.killed) ++series.killedMidway;
+    if (outcome.killed) {
+      ++series.killedMidway;
+    }
     const std::string at = "kill " + std::to_string(i) + " of " + dir.filename().string() + ": ";
     const Observed seen = readStore(store);
     if (!seen.problem.empty()) {
@@ -181,7 +184,9 @@ KillSeries killRepeatedly(const fs::path& dir, int kills, std::chrono::milliseco
     const std::int64_t cp = valueOf(seen, keys::kCups);
     const auto [spent, owned] = paintSpent(seen);
     for (const std::string_view key : {keys::kCoins, keys::kPalms, keys::kRepairKits}) {
-      if (valueOf(seen, key) < 0) series.faults.push_back(at + std::string(key) + " is negative");
+      if (valueOf(seen, key) < 0) {
+        series.faults.push_back(at + std::string(key) + " is negative");
+      }
     }
     // Coins earned so far (held plus spent) and lifetime coins never go back, nor does paint.
     if (bt + spent < lowestEarned || top < lowestTop || owned < lowestOwned) {
@@ -218,6 +223,7 @@ TEST(KilledGame, StoreStaysWholeAndNeverLosesACommittedResult) {
                                  "\nsetpref pm int 0\nsetpref rp int 0\n" +  // every balance
                                  session(0);
   std::vector<std::unique_ptr<ScratchDir>> dirs;
+  dirs.reserve(kStores);
   for (int s = 0; s < kStores; ++s) {
     dirs.push_back(std::make_unique<ScratchDir>("kill-" + std::to_string(s)));
   }
@@ -238,17 +244,22 @@ TEST(KilledGame, StoreStaysWholeAndNeverLosesACommittedResult) {
 
   std::vector<KillSeries> results(kStores);
   std::vector<std::thread> workers;
+  workers.reserve(kStores);
   for (int s = 0; s < kStores; ++s) {
     workers.emplace_back(
         [&, s] { results[s] = killRepeatedly(dirs[s]->path(), kKillsEach, span, 1234U + s); });
   }
-  for (std::thread& worker : workers) worker.join();
+  for (std::thread& worker : workers) {
+    worker.join();
+  }
 
   int midway = 0;
   for (int s = 0; s < kStores; ++s) {
     EXPECT_EQ(results[s].kills, kKillsEach);
     midway += results[s].killedMidway;
-    for (const std::string& fault : results[s].faults) ADD_FAILURE() << fault;
+    for (const std::string& fault : results[s].faults) {
+      ADD_FAILURE() << fault;
+    }
     // The game still starts on the file and reads back what the file holds.
     const fs::path store = dirs[s]->path() / "prefs.sqlite";
     const Outcome last = runGame(dirs[s]->path(), "pref bt\npref top\npref cp\n", store);
