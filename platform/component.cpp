@@ -65,7 +65,7 @@ void Component::startRoutine(Routine routine) {
 void Component::skipPass(Pass pass) {
   skippedPasses_ |= static_cast<std::uint8_t>(1U << static_cast<unsigned>(pass));
   if (object_ != nullptr) {
-    engine().activityChanged();
+    engine().passListsChanged();
   }
 }
 

@@ -143,6 +143,8 @@ class Engine {
     ++activityStamp_;
     runningDirty_ = true;
   }
+  // A component turned out to do nothing in one of the passes.
+  void passListsChanged() { runningDirty_ = true; }
   // Rises each time an object's active-in-scene state or a component's enabled flag changes:
   // services that keep lists of live components rebuild them when it moves.
   [[nodiscard]] std::uint64_t activityStamp() const { return activityStamp_; }

@@ -69,14 +69,14 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   siblings().push_back(this);
 
   if (keepWorldPose) {
-    setPosition(worldPosition);
-    setRotation(worldRotation);
+    localPosition_ = localPositionFor(worldPosition);
+    localRotation_ = localRotationFor(worldRotation);
     const Vec3 parentScale = parent_ != nullptr ? parent_->lossyScale() : Vec3(1.0F);
-    setLocalScale(Vec3(parentScale.x != 0.0F ? worldScale.x / parentScale.x : worldScale.x,
+    localScale_ = Vec3(parentScale.x != 0.0F ? worldScale.x / parentScale.x : worldScale.x,
                        parentScale.y != 0.0F ? worldScale.y / parentScale.y : worldScale.y,
-                       parentScale.z != 0.0F ? worldScale.z / parentScale.z : worldScale.z));
+                       parentScale.z != 0.0F ? worldScale.z / parentScale.z : worldScale.z);
   }
-  touchPose();
+  touchPose();  // a new parent is a new pose, whatever the local values
   refreshActiveInHierarchy(parent_ == nullptr || parent_->activeInHierarchy());
 }
 
@@ -130,18 +130,22 @@ Vec3 SceneObject::position() const {
   return {parent_->localToWorld() * Vec4(localPosition_, 1.0F)};
 }
 
-void SceneObject::setPosition(Vec3 world) {
-  setLocalPosition(
-      parent_ == nullptr ? world : Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.0F)));
+Vec3 SceneObject::localPositionFor(Vec3 world) const {
+  return parent_ == nullptr ? world
+                            : Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.0F));
 }
+
+void SceneObject::setPosition(Vec3 world) { setLocalPosition(localPositionFor(world)); }
 
 Quat SceneObject::rotation() const {
   return parent_ == nullptr ? localRotation_ : glm::normalize(parent_->rotation() * localRotation_);
 }
 
-void SceneObject::setRotation(Quat world) {
-  setLocalRotation(parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * world);
+Quat SceneObject::localRotationFor(Quat world) const {
+  return glm::normalize(parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * world);
 }
+
+void SceneObject::setRotation(Quat world) { setLocalRotation(localRotationFor(world)); }
 
 Vec3 SceneObject::lossyScale() const {
   return parent_ == nullptr ? localScale_ : parent_->lossyScale() * localScale_;

@@ -147,6 +147,9 @@ class SceneObject : public Trackable {
   friend class Engine;
 
   void attach(std::unique_ptr<Component> component);
+  // The local position / rotation that puts this object at `world` under its parent.
+  [[nodiscard]] Vec3 localPositionFor(Vec3 world) const;
+  [[nodiscard]] Quat localRotationFor(Quat world) const;
   // Gives this subtree a new pose stamp.
   void touchPose();
   void stampSubtree(std::uint64_t stamp);

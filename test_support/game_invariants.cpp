@@ -51,6 +51,12 @@ std::string GameInvariants::check() {
   return fault.empty() ? poolBreak() : fault;
 }
 
+std::size_t GameInvariants::obstacleCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(tracked_.begin(), tracked_.end(),
+                    [](const Tracked& t) { return t.kind == Kind::kObstacle; }));
+}
+
 void GameInvariants::attach(ZeminOlustur& conveyor) {
   conveyor_ = &conveyor;
   holder_ = engine_->findObject("coinPoolmik");

@@ -29,6 +29,8 @@ class GameInvariants {
   // The first broken rule, as a sentence naming the objects, or "" when all hold. Call
   // between frames; it learns the game scene's pools again after each load of that scene.
   [[nodiscard]] std::string check();
+  // The pooled obstacles the last check followed.
+  [[nodiscard]] std::size_t obstacleCount() const;
 
  private:
   // What may hold a tracked object besides its place on the road.

@@ -52,7 +52,8 @@ class HeadlessAudioBackend : public AudioBackend {
 
  private:
   // A sorted list rather than a map: starting a one-shot allocates nothing in steady play.
-  [[nodiscard]] Voice* find(VoiceId voice);
+  // The voice's entry, or end().
+  [[nodiscard]] std::vector<std::pair<VoiceId, Voice>>::iterator find(VoiceId voice);
 
   std::vector<std::pair<VoiceId, Voice>> voices_;
   VoiceId nextVoice_ = 1;

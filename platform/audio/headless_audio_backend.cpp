@@ -19,27 +19,27 @@ VoiceId HeadlessAudioBackend::start(const std::shared_ptr<const AudioClip>& clip
   return id;
 }
 
-HeadlessAudioBackend::Voice* HeadlessAudioBackend::find(VoiceId voice) {
+std::vector<std::pair<VoiceId, HeadlessAudioBackend::Voice>>::iterator HeadlessAudioBackend::find(
+    VoiceId voice) {
   const auto at = std::lower_bound(voices_.begin(), voices_.end(), voice, idBefore);
-  return at != voices_.end() && at->first == voice ? &at->second : nullptr;
+  return at != voices_.end() && at->first == voice ? at : voices_.end();
 }
 
 void HeadlessAudioBackend::setVolume(VoiceId voice, float volume) {
-  if (Voice* found = find(voice)) {
-    found->volume = volume;
+  if (const auto found = find(voice); found != voices_.end()) {
+    found->second.volume = volume;
   }
 }
 
 void HeadlessAudioBackend::setPaused(VoiceId voice, bool paused) {
-  if (Voice* found = find(voice)) {
-    found->paused = paused;
+  if (const auto found = find(voice); found != voices_.end()) {
+    found->second.paused = paused;
   }
 }
 
 void HeadlessAudioBackend::stop(VoiceId voice) {
-  const auto at = std::lower_bound(voices_.begin(), voices_.end(), voice, idBefore);
-  if (at != voices_.end() && at->first == voice) {
-    voices_.erase(at);
+  if (const auto found = find(voice); found != voices_.end()) {
+    voices_.erase(found);
   }
 }
 
