@@ -48,6 +48,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "ads/admob_manager.h"
@@ -102,69 +103,31 @@ bool tracing() {
   return on;
 }
 
-// Every static of the game, so each input starts from the values a launch has.
-struct GameStatics {
-  float hiz = SimpleCarControl::hiz;
-  float roSpeed = SimpleCarControl::RO_speed;
-  double m = SimpleCarControl::m;
-  bool oyunBasladi = TopluScr::oyunBasladi;
-  platform::Ref<Mobiletouchbas> touchInstance = Mobiletouchbas::Instance;
-  std::array<bool, 4> hints = {Mobiletouchbas::solAc, Mobiletouchbas::sagAc, Mobiletouchbas::ikisi,
-                               Mobiletouchbas::kapa};
-  platform::Ref<MobileInput> inputInstance = MobileInput::Instance;
-  float rightTime = MobileInput::rightTime;
-  float leftTime = MobileInput::leftTime;
-  SceneObject* car = Carpma::car;
-  SceneObject* sag = Carpma::sag;
-  SceneObject* sol = Carpma::sol;
-  decltype(Carpma::sagP) sagP = Carpma::sagP;
-  decltype(Carpma::solP) solP = Carpma::solP;
-  decltype(Carpma::rotate1) rotate1 = Carpma::rotate1;
-  decltype(Carpma::rotate2) rotate2 = Carpma::rotate2;
-  platform::Ref<Carpma> instans = Carpma::instans;
-  std::array<bool, 4> coinFlags = {Coin::gosteri, Coin::kiricilar, Coin::sidekir, Coin::jumping};
-  std::int32_t toplananCoin = Coin::toplananCoin;
-  std::int32_t toplananPalm = Coin::toplananPalm;
-  bool countdown = Yandin::a;
-  float countdownLeft = Yandin::s;
-  platform::Ref<Panelgecis> pinstance = Panelgecis::pinstance;
-  platform::Ref<AdmobManager> manager = AdmobManager::instance;
-  platform::Ref<AmobInter> interstitial = AmobInter::instanAdd;
+// A static of the game and the value it had when kept.
+template <class T>
+class Kept {
+ public:
+  explicit Kept(T& where) : where_(&where), value_(where) {}
+  void restore() const { *where_ = value_; }
 
-  void restore() const {
-    SimpleCarControl::hiz = hiz;
-    SimpleCarControl::RO_speed = roSpeed;
-    SimpleCarControl::m = m;
-    TopluScr::oyunBasladi = oyunBasladi;
-    Mobiletouchbas::Instance = touchInstance;
-    Mobiletouchbas::solAc = hints[0];
-    Mobiletouchbas::sagAc = hints[1];
-    Mobiletouchbas::ikisi = hints[2];
-    Mobiletouchbas::kapa = hints[3];
-    MobileInput::Instance = inputInstance;
-    MobileInput::rightTime = rightTime;
-    MobileInput::leftTime = leftTime;
-    Carpma::car = car;
-    Carpma::sag = sag;
-    Carpma::sol = sol;
-    Carpma::sagP = sagP;
-    Carpma::solP = solP;
-    Carpma::rotate1 = rotate1;
-    Carpma::rotate2 = rotate2;
-    Carpma::instans = instans;
-    Coin::gosteri = coinFlags[0];
-    Coin::kiricilar = coinFlags[1];
-    Coin::sidekir = coinFlags[2];
-    Coin::jumping = coinFlags[3];
-    Coin::toplananCoin = toplananCoin;
-    Coin::toplananPalm = toplananPalm;
-    Yandin::a = countdown;
-    Yandin::s = countdownLeft;
-    Panelgecis::pinstance = pinstance;
-    AdmobManager::instance = manager;
-    AmobInter::instanAdd = interstitial;
-  }
+ private:
+  T* where_;
+  T value_;
 };
+
+// Every static of the game, so each input starts from the values a launch has.
+auto keepGameStatics() {
+  return std::make_tuple(
+      Kept(SimpleCarControl::hiz), Kept(SimpleCarControl::RO_speed), Kept(SimpleCarControl::m),
+      Kept(TopluScr::oyunBasladi), Kept(Mobiletouchbas::Instance), Kept(Mobiletouchbas::solAc),
+      Kept(Mobiletouchbas::sagAc), Kept(Mobiletouchbas::ikisi), Kept(Mobiletouchbas::kapa),
+      Kept(MobileInput::Instance), Kept(MobileInput::rightTime), Kept(MobileInput::leftTime),
+      Kept(Carpma::car), Kept(Carpma::sag), Kept(Carpma::sol), Kept(Carpma::sagP),
+      Kept(Carpma::solP), Kept(Carpma::rotate1), Kept(Carpma::rotate2), Kept(Carpma::instans),
+      Kept(Coin::gosteri), Kept(Coin::kiricilar), Kept(Coin::sidekir), Kept(Coin::jumping),
+      Kept(Coin::toplananCoin), Kept(Coin::toplananPalm), Kept(Yandin::a), Kept(Yandin::s),
+      Kept(Panelgecis::pinstance), Kept(AdmobManager::instance), Kept(AmobInter::instanAdd));
+}
 
 // The input bytes, read front to back; past the end every read is 0.
 class Reader {
@@ -484,8 +447,8 @@ class Session {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Taken before the first session runs any game code.
-  static const GameStatics kLaunch;
-  kLaunch.restore();
+  static const auto kLaunch = keepGameStatics();
+  std::apply([](const auto&... kept) { (kept.restore(), ...); }, kLaunch);
   Reader in(data, size);
   const std::uint8_t setup = in.next();
   Session session(setup);
