@@ -242,7 +242,14 @@ bool isTriggerGroup(int group) {
 }
 
 bool pairLess(const auto& x, const auto& y) {
-  return x.first != y.first ? x.first < y.first : x.second < y.second;
+  if (x.first != y.first) {
+    return x.first < y.first;
+  }
+  return x.second != y.second ? x.second < y.second : x.triggers < y.triggers;
+}
+
+bool samePair(const auto& x, const auto& y) {
+  return x.first == y.first && x.second == y.second && x.triggers == y.triggers;
 }
 
 }  // namespace
@@ -852,7 +859,10 @@ Collider* PhysicsWorld::colliderAt(const btCollisionObject& object, int childInd
 
 void PhysicsWorld::collectContacts() {
   // Every collider pair with a contact point this step; a pair begins when a point reaches
-  // zero distance and lasts while Bullet keeps any point for it.
+  // zero distance and lasts while Bullet keeps any point for it. Only beginnings are reported.
+  // A pair whose trigger flags differ from last step's is another pair: when a collider turns
+  // from trigger to solid (or back) its old pair is simply gone, and if the two still touch in
+  // the step after the change the new kind begins (a trigger entry or a contact).
   found_.clear();
   btDispatcher& dispatcher = bullet_->dispatcher;
   const int manifolds = dispatcher.getNumManifolds();
@@ -868,8 +878,10 @@ void PhysicsWorld::collectContacts() {
       if (b->state_->serial < a->state_->serial) {
         std::swap(a, b);
       }
+      const auto triggers = static_cast<std::uint8_t>((isTriggerGroup(a->state_->group) ? 1 : 0) |
+                                                      (isTriggerGroup(b->state_->group) ? 2 : 0));
       found_.push_back(
-          Pair{a->state_->serial, b->state_->serial, a, b, point.getDistance() <= 0.0F});
+          Pair{a->state_->serial, b->state_->serial, triggers, a, b, point.getDistance() <= 0.0F});
     }
   }
   std::sort(found_.begin(), found_.end(),
@@ -880,7 +892,7 @@ void PhysicsWorld::collectContacts() {
   for (auto it = found_.begin(); it != found_.end();) {
     bool touching = false;
     auto next = it;
-    for (; next != found_.end() && next->first == it->first && next->second == it->second; ++next) {
+    for (; next != found_.end() && samePair(*next, *it); ++next) {
       touching = touching || next->touching;
     }
     const bool persisted =
@@ -889,9 +901,7 @@ void PhysicsWorld::collectContacts() {
     if (persisted || touching) {
       kept_.push_back(*it);
       if (!persisted) {
-        const bool trigger =
-            isTriggerGroup(it->a->state_->group) || isTriggerGroup(it->b->state_->group);
-        events_.push_back(Event{it->a, it->b, trigger});
+        events_.push_back(Event{it->a, it->b, it->triggers != 0});
       }
     }
     it = next;

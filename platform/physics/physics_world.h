@@ -64,10 +64,12 @@ class PhysicsWorld : public Subsystem {
 
  private:
   struct Bullet;
-  // Two colliders that touch, keyed by their serials (lower first).
+  // Two colliders that touch, keyed by their serials (lower first) and by which of them are
+  // triggers: a collider switched between trigger and solid makes a new pair of the new kind.
   struct Pair {
     std::uint32_t first = 0;
     std::uint32_t second = 0;
+    std::uint8_t triggers = 0;  // bit 0: `a` is a trigger, bit 1: `b` is
     Collider* a = nullptr;
     Collider* b = nullptr;
     bool touching = false;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,87 @@ INSTANTIATE_TEST_SUITE_P(
                                    ground.setEnabled(true);
                                    gate.setEnabled(true);
                                  }}),
+    [](const auto& info) { return info.param.name; });
+
+// A trigger/solid change of either collider of a touching pair: which begin events the step
+// after the change brings. Nothing reports a contact's end, so the old pair is simply gone, and
+// the pair of the new kind begins as a new one. `off` names a collider that is disabled from
+// the change until a later step, when the new kind begins.
+struct KindChange {
+  std::string name;
+  bool bodyTrigger;  // the body's collider, before the change
+  bool zoneTrigger;  // the static zone's, before
+  bool bodyTriggerAfter;
+  bool zoneTriggerAfter;
+  std::string off;     // "", "body" or "zone"
+  std::string begins;  // "", "trigger" or "contact": what both sides hear
+};
+void PrintTo(const KindChange& change, std::ostream* out) { *out << change.name; }
+
+class KindChanged : public physics_test::PhysicsTest,
+                    public ::testing::WithParamInterface<KindChange> {};
+
+TEST_P(KindChanged, EndsTheOldContactAndBeginsOneOfTheNewKind) {
+  const KindChange& change = GetParam();
+  BoxCollider* zone = nullptr;
+  BoxCollider* body = nullptr;
+  build([&](Engine&) {
+    zone = &box("zone", Vec3(0.0F), Vec3(2.0F));
+    zone->setTrigger(change.zoneTrigger);
+    log(zone->object());
+    // A body that cannot move, so that the two overlap whatever their kinds.
+    RigidBody& held = dynamicBox("body", Vec3(0.0F, 1.2F, 0.0F));
+    platform::RigidBodyConstraints still;
+    still.freezePositionX = still.freezePositionY = still.freezePositionZ = true;
+    still.freezeRotationX = still.freezeRotationY = still.freezeRotationZ = true;
+    held.setConstraints(still);
+    held.setUseGravity(false);
+    body = held.object().getComponent<BoxCollider>();
+    body->setTrigger(change.bodyTrigger);
+    log(held.object());
+  });
+  const std::string before = change.bodyTrigger || change.zoneTrigger ? "trigger" : "contact";
+  run(0.1F);
+  ASSERT_THAT(hits, UnorderedElementsAre(before + " zone<body", before + " body<zone"));
+
+  hits.clear();
+  body->setTrigger(change.bodyTriggerAfter);
+  zone->setTrigger(change.zoneTriggerAfter);
+  Collider* off = change.off == "body"   ? static_cast<Collider*>(body)
+                  : change.off == "zone" ? zone
+                                         : nullptr;
+  if (off != nullptr) {
+    off->setEnabled(false);
+    run(0.1F);
+    EXPECT_THAT(hits, IsEmpty()) << "while " << change.off << " is disabled";
+    off->setEnabled(true);
+  }
+  run(0.02F);  // the step after the change (or after the collider is back)
+  if (change.begins.empty()) {
+    EXPECT_THAT(hits, IsEmpty());
+  } else {
+    EXPECT_THAT(hits,
+                UnorderedElementsAre(change.begins + " zone<body", change.begins + " body<zone"));
+  }
+  hits.clear();
+  run(0.2F);  // the new contact lasts: it does not begin again
+  EXPECT_THAT(hits, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KindChanged,
+    ::testing::Values(
+        KindChange{"zoneTriggerToSolid", false, true, false, false, "", "contact"},
+        KindChange{"zoneSolidToTrigger", false, false, false, true, "", "trigger"},
+        KindChange{"bodyTriggerToSolid", true, false, false, false, "", "contact"},
+        KindChange{"bodySolidToTrigger", false, false, true, false, "", "trigger"},
+        // Still a trigger pair, but not the same one: it begins again.
+        KindChange{"bothChangeTriggerSide", true, false, false, true, "", "trigger"},
+        KindChange{"bothTriggerToSolid", true, true, false, false, "", "contact"},
+        KindChange{"unchanged", false, true, false, true, "", ""},
+        KindChange{"changedSideDisabled", false, true, false, false, "zone", "contact"},
+        KindChange{"otherSideDisabled", false, true, false, false, "body", "contact"},
+        KindChange{"changedWhileOtherDisabled", true, false, false, false, "zone", "contact"}),
     [](const auto& info) { return info.param.name; });
 
 // A cart body with two box children and a trigger child, above a post under its right box and
