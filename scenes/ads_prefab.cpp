@@ -12,6 +12,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
+#include "platform/ui/modal_layer.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/palette.h"
 #include "scenes/settings_prefab.h"
@@ -159,28 +160,45 @@ void buildAdManager(platform::Engine& engine) {
   SceneObject& holder = engine.createObject("admobManager");
   auto& manager = holder.addComponent<AdmobManager>();
 
-  // A banner, not a wall: the game stays playable while the question waits.
-  SceneObject& banner = ui_kit::panel(engine, "ConsentDisplay", &holder,
-                                      {{1080.0F, 250.0F}, {0.5F, 0.0F}, {0, 125}}, palette::kPanel)
-                            .object();
-  ui_kit::label(engine, "consentText", &banner, {{1000.0F, 90.0F}, {0.5F, 1.0F}, {0, -55}},
-                "May we show you adverts picked for you? You can play either way.", 38.0F,
+  // A card that waits for an answer: consent given by a tap meant for something else is no
+  // consent. The dim backdrop (wider than any screen) takes every press until one of the
+  // card's own answers is chosen, and the modal layer keeps it above the game scene that loads
+  // beneath it. The loading bar stays in view below the card.
+  SceneObject& consent = ui_kit::group(engine, "ConsentDisplay", &holder,
+                                       {{platform::kReferenceWidth, platform::kReferenceHeight}});
+  consent.addComponent<platform::ModalLayer>();
+  ui_kit::panel(engine, "consentDim", &consent,
+                {{platform::kReferenceWidth * 3.0F, platform::kReferenceHeight * 3.0F}},
+                palette::kPanelDim);
+  SceneObject& card = ui_kit::panel(engine, "consentCard", &consent,
+                                    {{1000.0F, 720.0F}, {0.5F, 0.5F}, {0, 40}}, palette::kPanel)
+                          .object();
+  ui_kit::label(engine, "consentTitle", &card, {{900.0F, 100.0F}, {0.5F, 1.0F}, {0, -80}},
+                "Adverts picked for you?", 64.0F, palette::kInk, TextAlignment::kCentre, true);
+  ui_kit::label(engine, "consentText", &card, {{900.0F, 110.0F}, {0.5F, 1.0F}, {0, -200}},
+                "Sidecut is free thanks to adverts. May they be picked by what interests you?",
+                40.0F, palette::kInk);
+  ui_kit::label(engine, "consentNote", &card, {{900.0F, 100.0F}, {0.5F, 0.0F}, {0, 105}},
+                "You can play either way. The privacy policy in the settings tells more.", 34.0F,
                 palette::kInk);
+  // The answers sit apart, one each side of the middle line on which most buttons of the
+  // game's screens are centred, at a height where no button off that line lies: no tap meant
+  // for a button of any screen lands on an answer.
   ui_kit::ButtonLook look = ui_kit::primaryLook();
   look.fontSize = 44.0F;
-  // Kept across loads, the banner's buttons click with whichever scene's settings are there.
+  // Kept across loads, the card's buttons click with whichever scene's settings are there.
   addSettingsClick(
-      ui_kit::button(engine, "AcceptConsent", &banner, {{400.0F, 100.0F}, {0.5F, 0.0F}, {230, 70}},
+      ui_kit::button(engine, "AcceptConsent", &card, {{330.0F, 110.0F}, {0.5F, 0.0F}, {290, 285}},
                      "YES, PLEASE", look, [&manager] { manager.AcceptConsent(); }),
       engine);
   look = ui_kit::secondaryLook();
   look.fontSize = 44.0F;
-  addSettingsClick(ui_kit::button(engine, "DeclineConsent", &banner,
-                                  {{400.0F, 100.0F}, {0.5F, 0.0F}, {-230, 70}}, "NO, THANKS", look,
-                                  [&manager] { manager.DeclineConsent(); }),
-                   engine);
-  banner.setActive(false);
-  manager.ConsentDisplay = &banner;
+  addSettingsClick(
+      ui_kit::button(engine, "DeclineConsent", &card, {{330.0F, 110.0F}, {0.5F, 0.0F}, {-290, 285}},
+                     "NO, THANKS", look, [&manager] { manager.DeclineConsent(); }),
+      engine);
+  consent.setActive(false);
+  manager.ConsentDisplay = &consent;
 }
 
 void buildAdverts(platform::Engine& engine, TopluScr& run) {

@@ -111,10 +111,12 @@ void buildGuide(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
   const char* buttons[5] = {"next1", "next2", "next3", "next4", "finish"};
   void (TopluScr::*ops[5])() = {&TopluScr::next1, &TopluScr::next2, &TopluScr::next3,
                                 &TopluScr::next4, &TopluScr::finish};
+  // The cards sit in the upper half, so that their buttons stay clear of the answers of the
+  // consent card that a first launch shows over them.
   for (int i = 0; i < 5; ++i) {
     platform::SceneObject& card =
         ui_kit::panel(engine, "women" + std::to_string(i + 1), &overlay,
-                      {{920.0F, 420.0F}, {0.5F, 0.5F}, {0, 40}}, palette::kPanel)
+                      {{920.0F, 380.0F}, {0.5F, 0.5F}, {0, 290}}, palette::kPanel)
             .object();
     ui_kit::panel(engine, "women" + std::to_string(i + 1) + "Face", &card,
                   {{150.0F, 150.0F}, {0.0F, 1.0F}, {110, -110}}, platform::Colour::white())

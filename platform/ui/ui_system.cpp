@@ -1,7 +1,9 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "platform/ui/modal_layer.h"
 #include "platform/ui/ui_rect.h"
 
 namespace platform {
@@ -39,7 +41,11 @@ bool overElement(const Component& element, const Screen& screen, Vec2 point) {
 
 UiSystem::UiSystem(Engine& engine, const Input& input) : engine_(engine), input_(input) {}
 
+void UiSystem::addModalLayer(ModalLayer& layer) { modalLayers_.emplace_back(&layer); }
+
 void UiSystem::frameInput() {
+  // A scene loaded last frame, or a layer shown since, must not let presses slip beneath it.
+  raiseModalLayers();
   for (const PointerEvent& event : input_.pointerEvents()) {
     switch (event.kind) {
       case PointerEvent::Kind::kPress:
@@ -58,6 +64,36 @@ void UiSystem::frameInput() {
         pressedButton_.reset();
         draggedSlider_.reset();
         break;
+    }
+  }
+}
+
+void UiSystem::frameEnd() { raiseModalLayers(); }
+
+void UiSystem::raiseModalLayers() {
+  std::erase_if(modalLayers_, [](const Ref<ModalLayer>& layer) { return !layer.exists(); });
+  for (const Ref<ModalLayer>& layer : modalLayers_) {
+    if (!layer->object().activeInHierarchy()) {
+      continue;
+    }
+    SceneObject* root = &layer->object();
+    while (root->parent() != nullptr) {
+      root = root->parent();
+    }
+    const std::vector<SceneObject*>& roots = engine_.roots();
+    const auto above = std::find(roots.begin(), roots.end(), root) + 1;
+    if (std::all_of(above, roots.end(),
+                    [this](const SceneObject* other) { return engine_.keptAcrossLoads(*other); })) {
+      continue;
+    }
+    // Moved last (a root moved under the scene root goes last), with the kept roots that were
+    // above it moved after it in their order.
+    std::vector<SceneObject*> kept;
+    std::copy_if(above, roots.end(), std::back_inserter(kept),
+                 [this](const SceneObject* other) { return engine_.keptAcrossLoads(*other); });
+    root->setParent(nullptr);
+    for (SceneObject* other : kept) {
+      other->setParent(nullptr);
     }
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/engine.h"
 #include "platform/handle.h"
 #include "platform/input/input.h"
@@ -8,6 +10,8 @@
 #include "platform/ui/widgets.h"
 
 namespace platform {
+
+class ModalLayer;
 
 // Routes the primary pointer's presses to the UI. In frameInput it reads the pointer events
 // that Input applied this frame, so it must be added to the engine after Input (it takes the
@@ -19,6 +23,8 @@ namespace platform {
 // there is none, as on a covering panel) the press does nothing. A pressed button clicks when
 // the press is released over it; a pressed slider follows the pointer along its track until
 // the release.
+//
+// Active ModalLayers are kept above the scene's own roots (see ModalLayer).
 class UiSystem : public Subsystem {
  public:
   UiSystem(Engine& engine, const Input& input);
@@ -31,7 +37,11 @@ class UiSystem : public Subsystem {
   [[nodiscard]] long long clickCount() const { return clickCount_; }
   [[nodiscard]] Handle lastClicked() const { return lastClicked_; }
 
+  // Keeps `layer`'s root above the scene while the layer is active (ModalLayer's awake).
+  void addModalLayer(ModalLayer& layer);
+
   void frameInput() override;
+  void frameEnd() override;
 
  private:
   struct Target {
@@ -44,6 +54,7 @@ class UiSystem : public Subsystem {
   void move(Vec2 point);
   void release(Vec2 point);
   void dragTo(Slider& slider, Vec2 point) const;
+  void raiseModalLayers();
 
   Engine& engine_;
   const Input& input_;
@@ -51,6 +62,7 @@ class UiSystem : public Subsystem {
   Ref<Slider> draggedSlider_;
   long long clickCount_ = 0;
   Handle lastClicked_;
+  std::vector<Ref<ModalLayer>> modalLayers_;
 };
 
 }  // namespace platform

@@ -111,6 +111,7 @@ TEST(SwipesHeadless, ALeftSwipeOpensTheLeftSectionWhichClosesByItself) {
   testing_support::ScriptRunner game("controls-swipe");
   const testing_support::ScriptRunner::Result r = game.run(
       "setpref baslangic int 0\n"
+      "click DeclineConsent\n"
       "seconds 3.5\n"
       "click tapPlaybtn\n"
       "seconds 1.5\n"

@@ -14,7 +14,7 @@ TEST(CompleteRun, CrashCountdownResultsAndTheBooks) {
   ScriptRunner game("complete-run");
   const ScriptRunner::Result r = game.run(
       "setpref baslangic int 0\n"
-      "setpref ShowPersonalizedAds int 1\n"
+      "click AcceptConsent\n"
       "setpref top int 250\n"
       "setpref bestscr int 5\n"
       "seconds 3.2\n"

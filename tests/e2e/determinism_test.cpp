@@ -9,7 +9,7 @@ using testing_support::ScriptRunner;
 // A run with swipes, a crash or two and the menus: every figure it prints must repeat exactly.
 constexpr const char* kScript =
     "setpref baslangic int 0\n"
-    "setpref ShowPersonalizedAds int 1\n"
+    "click AcceptConsent\n"
     "seconds 3.2\n"
     "click tapPlaybtn\n"
     "seconds 4\n"

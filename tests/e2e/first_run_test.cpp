@@ -19,6 +19,7 @@ TEST(FirstRun, LoadingScreenGuideAndTheTimedStartOfARun) {
       "seconds 1\n"
       "active loadSlider\n"  // 1
       "seconds 2.1\n"
+      "click DeclineConsent\n"
       "state\n"           // 2: the game scene has replaced it
       "active women1\n"   // 3
       "pref baslangic\n"  // 4
@@ -61,6 +62,7 @@ TEST(FirstRun, RestartDrivesAtOnceMainMenuReturnsAndQuittingForgetsTheRestart) {
   ScriptRunner game("restart");
   const ScriptRunner::Result r = game.run(
       "setpref baslangic int 0\n"
+      "click DeclineConsent\n"
       "seconds 3.2\n"
       "click tapPlaybtn\n"
       "seconds 3\n"

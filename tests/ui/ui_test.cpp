@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/input/input.h"
+#include "platform/ui/modal_layer.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
@@ -147,6 +148,37 @@ TEST(UiSystem, ATopmostRaycastTargetBlocksTheButtonBeneath) {
     rig.tap(kCentre);
     EXPECT_EQ(clicks, c.clicks);
   }
+}
+
+TEST(UiSystem, AModalLayerKeptAcrossLoadsStaysAboveTheSceneLoadedUnderIt) {
+  // A blocking layer made in the first scene and kept: its backdrop covers the screen, and a
+  // second layer kept above it (as a playing advert is) stays above it.
+  int clicks = 0;
+  SceneObject* layer = nullptr;
+  SceneObject* above = nullptr;
+  Rig rig([&](Engine& e) {
+    layer = &e.createObject("layer");
+    layer->addComponent<UiRect>(Vec2(1080, 1920));
+    layer->addComponent<platform::ModalLayer>();
+    layer->addComponent<Panel>();
+    e.keepAcrossLoads(*layer);
+    above = &e.createObject("above");
+    e.keepAcrossLoads(*above);
+  });
+  rig.engine.scenes().add("next", [&](Engine& e) { countingButton(e, "button", clicks); });
+  rig.engine.loadScene("next");
+  rig.engine.tick(1.0F / 60);
+  const std::vector<SceneObject*>& roots = rig.engine.roots();
+  ASSERT_EQ(roots.size(), 3U);
+  EXPECT_EQ(roots[0]->name(), "button");
+  EXPECT_EQ(roots[1], layer) << "drawn over the loaded scene";
+  EXPECT_EQ(roots[2], above) << "a kept root above it stays above";
+  rig.tap(kCentre);
+  EXPECT_EQ(clicks, 0) << "the button beneath takes no press";
+
+  layer->setActive(false);
+  rig.tap(kCentre);
+  EXPECT_EQ(clicks, 1) << "once the layer goes, the button works";
 }
 
 TEST(UiSystem, APressReleasedAwayFromTheButtonDoesNotClick) {
