@@ -120,6 +120,11 @@ void TopluScr::tapToplay() {
   tapPlaybtn->setActive(false);
   pt1->setActive(true);
   pt2->setActive(true);
+  // The guide is over once the car sets off: none of its cards (nor their buttons) stays over
+  // the run, which shares their overlay with the tutorial's hints.
+  for (platform::SceneObject* step : {women1, women2, women3, women4, women5}) {
+    step->setActive(false);
+  }
   geciciPanel->child(5)->setActive(true);
 
   invoke("aracIlerle", 1.0F);
