@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/reklamrp.h"
 #include "contact/coin.h"
 #include "controls/mobile_input.h"
 #include "controls/mobiletouchbas.h"
@@ -89,6 +90,10 @@ void TopluScr::start() {
 void TopluScr::tapToplay() {
   mpOne->setMute(true);
   mpTwo->playOneShot(mars);
+  // A video asked for in the store must not open over the run.
+  if (storeOffer != nullptr) {
+    storeOffer->cancelOffer();
+  }
 
   platform::PreferenceStore& prefs = engine().prefs();
   prefs.setInt(keys::kVideoContinueUsed, 0);
