@@ -58,11 +58,10 @@ void Reklamrp::rewardedVideoRepair() {
     return;
   }
   videoPending_ = true;
+  ++press_;
   play(rekBtn, "reklamdusanim");
-  if (platform::SceneObject* face = rekBtn->child(0)) {
-    if (platform::SceneObject* badge = face->child(2)) {
-      badge->setActive(false);
-    }
+  if (platform::SceneObject* badge = this->badge()) {
+    badge->setActive(false);
   }
   invoke("reklamBasla", kVideoDelay);
 }
@@ -70,7 +69,14 @@ void Reklamrp::rewardedVideoRepair() {
 void Reklamrp::reklamBasla() { startRoutine(ShowRewardedAdRep()); }
 
 platform::Routine Reklamrp::ShowRewardedAdRep() {
-  for (;;) {
+  const int press = press_;
+  float waited = 0.0F;
+  while (videoPending_ && press == press_) {
+    if (waited >= kVideoWaitSeconds) {
+      endWait();
+      noTxt->setActive(true);
+      co_return;
+    }
     auto* ads = engine().subsystem<platform::Advertising>();
     if (ads != nullptr && ads->videoAds().isReady(kPlacement)) {
       // The offer may be gone (its scene unloaded) by the time the video ends.
@@ -84,7 +90,30 @@ platform::Routine Reklamrp::ShowRewardedAdRep() {
       co_return;
     }
     co_await platform::nextFrame();
+    waited += engine().time().deltaTime();
   }
+}
+
+void Reklamrp::cancelOffer() {
+  if (!videoPending_) {
+    return;
+  }
+  cancelInvoke();
+  endWait();
+}
+
+void Reklamrp::endWait() {
+  videoPending_ = false;
+  ++press_;
+  if (platform::SceneObject* badge = this->badge()) {
+    badge->setActive(true);
+  }
+  rekKontrol();
+}
+
+platform::SceneObject* Reklamrp::badge() const {
+  platform::SceneObject* face = rekBtn->child(0);
+  return face != nullptr ? face->child(2) : nullptr;
 }
 
 void Reklamrp::HandleShowResults(platform::ShowResult result) {

@@ -43,16 +43,31 @@ class Reklamrp : public platform::Component {
   void rewardedVideoRepair();
   // Starts waiting for the video.
   void reklamBasla();
-  // Waits frame by frame until the video placement is ready, then shows it.
+  // Waits frame by frame until the video placement is ready, then shows it; after
+  // kVideoWaitSeconds without one it gives up, shows `noTxt` and opens the offer again.
   platform::Routine ShowRewardedAdRep();
+  // A run starts: a press still waiting for its video gives up (no video may open over the
+  // run) and the offer opens again.
+  void cancelOffer();
   // Pays one repair kit for a video watched to its end.
   void HandleShowResults(platform::ShowResult result);
+
+  // How long a press waits for a video, in seconds of game time.
+  static constexpr float kVideoWaitSeconds = 5.0F;
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "Reklamrp"; }
 
  private:
+  // The press no longer waits: the button comes back up with its badge and the offer is
+  // checked again.
+  void endWait();
+  // The badge a press takes away (child 2 of the button's face), or nullptr.
+  [[nodiscard]] platform::SceneObject* badge() const;
+
   // A press is waiting for its video or watching it: a second press would show a second video
   // unasked, and pay twice for one rest.
   bool videoPending_ = false;
+  // Counts the presses, so that a wait left behind by a cancelled press ends.
+  int press_ = 0;
 };

@@ -38,9 +38,9 @@ void addServices(platform::Engine& engine, Presentation presentation, platform::
     engine.addSubsystem<platform::AudioSystem>(engine);
   }
   auto& system = engine.addSubsystem<platform::SystemServices>(engine);
-  if (ads == platform::AdFill::kOffline) {
-    system.network().setOverride(false);  // no network at all, so the game finds none either
-  }
+  // The host's own interfaces do not count: a machine without any still fills adverts, and
+  // "offline" finds no network anywhere.
+  system.network().setOverride(platform::networkReachable(ads));
   engine.addSubsystem<platform::Advertising>(engine, scenes::advertisingSettings(ads));
 
   scenes::registerScenes(engine.scenes());

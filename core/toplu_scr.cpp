@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/reklamrp.h"
 #include "contact/coin.h"
 #include "controls/mobile_input.h"
 #include "controls/mobiletouchbas.h"
@@ -89,6 +90,10 @@ void TopluScr::start() {
 void TopluScr::tapToplay() {
   mpOne->setMute(true);
   mpTwo->playOneShot(mars);
+  // A video asked for in the store must not open over the run.
+  if (storeOffer != nullptr) {
+    storeOffer->cancelOffer();
+  }
 
   platform::PreferenceStore& prefs = engine().prefs();
   prefs.setInt(keys::kVideoContinueUsed, 0);
@@ -120,6 +125,11 @@ void TopluScr::tapToplay() {
   tapPlaybtn->setActive(false);
   pt1->setActive(true);
   pt2->setActive(true);
+  // The guide is over once the car sets off: none of its cards (nor their buttons) stays over
+  // the run, which shares their overlay with the tutorial's hints.
+  for (platform::SceneObject* step : {women1, women2, women3, women4, women5}) {
+    step->setActive(false);
+  }
   geciciPanel->child(5)->setActive(true);
 
   invoke("aracIlerle", 1.0F);

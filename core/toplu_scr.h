@@ -21,6 +21,8 @@ enum class ShowResult;
 // The run controller: the main menu and its first-run guide, the timed start of a run, the
 // music and engine sound, the score, the jump boost, pause and resume, and the ways out of a
 // run (a fresh run or the main menu, both by reloading the game scene).
+class Reklamrp;
+
 class TopluScr : public platform::Component {
  public:
   platform::ParticleSystem* ps1 = nullptr;
@@ -82,6 +84,9 @@ class TopluScr : public platform::Component {
   platform::SceneObject* freeText = nullptr;
   platform::Button* freeBtn = nullptr;
   std::shared_ptr<const platform::AudioClip> altinKazan;
+  // The store's repair-kit video offer, whose waiting press a run's start cancels (optional in
+  // scenes without the store).
+  Reklamrp* storeOffer = nullptr;
 
   void awake() override;
   void start() override;

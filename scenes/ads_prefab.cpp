@@ -72,7 +72,7 @@ SceneObject& paidNotice(platform::Engine& engine, const std::string& name, Scene
 
 // ---- Repair-kit offer ----------------------------------------------------------------------
 
-void buildRepairOffer(platform::Engine& engine, SceneObject& offers) {
+Reklamrp& buildRepairOffer(platform::Engine& engine, SceneObject& offers) {
   auto& offer = engine.createObject("reklamrp").addComponent<Reklamrp>();
   offer.object().addComponent<platform::AudioSource>();
   offer.rpSound = SoundBank::instance().clip("rpSound");
@@ -129,6 +129,7 @@ void buildRepairOffer(platform::Engine& engine, SceneObject& offers) {
   if (auto* garage = engine.findComponent<Panelgecis>()) {
     garage->rekBtn = &holder;
   }
+  return offer;
 }
 
 // ---- Free-coin offer -----------------------------------------------------------------------
@@ -203,7 +204,7 @@ void buildAdManager(platform::Engine& engine) {
 
 void buildAdverts(platform::Engine& engine, TopluScr& run) {
   engine.createObject("amobInter").addComponent<AmobInter>();
-  buildRepairOffer(engine, *engine.findObject("storeOffers"));
+  run.storeOffer = &buildRepairOffer(engine, *engine.findObject("storeOffers"));
   wireFreeCoins(engine, run);
 }
 

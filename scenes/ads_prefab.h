@@ -20,9 +20,9 @@ platform::AdvertisingSettings advertisingSettings(platform::AdFill fill);
 void buildAdManager(platform::Engine& engine);
 
 // The game scene's adverts: the interstitial requester, the repair-kit video offer in the
-// store panel's "storeOffers" group (and the garage's `rekBtn`), and the free-coin offer on the
-// results screen ("freeBtn", its payment display "freeText") wired to `run`. Build it after the
-// results screen and the garage.
+// store panel's "storeOffers" group (the garage's `rekBtn`; `run` cancels its waiting press), and
+// the free-coin offer on the results screen ("freeBtn", its payment display "freeText") wired to
+// `run`. Build it after the results screen and the garage.
 void buildAdverts(platform::Engine& engine, TopluScr& run);
 
 }  // namespace scenes

@@ -130,10 +130,10 @@ void buildGuide(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
     card.setActive(false);
     parts.women[static_cast<std::size_t>(i)] = &card;
   }
-  // The tutorial's gesture hint, shown over the road while a hint waits for its swipe.
+  // The tutorial's gesture hint over the road, filled by the tutorial; it shows nothing until
+  // a hint plays its clip.
   platform::SceneObject& hint =
-      ui_kit::group(engine, "touchKay", &overlay, {{300.0F, 300.0F}, {0.5F, 0.5F}, {0, -200}});
-  ui_kit::panel(engine, "touchKayHand", &hint, {{140.0F, 140.0F}}, palette::kInkLight);
+      ui_kit::group(engine, "touchKay", &overlay, {{1000.0F, 460.0F}, {0.5F, 0.5F}, {0, 330}});
   hint.addComponent<platform::Animator>();
   hint.setActive(false);
   parts.touchKay = &hint;

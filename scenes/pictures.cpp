@@ -163,6 +163,14 @@ platform::Texture guideFace() {
   return canvas.take("guideFace");
 }
 
+// A fingertip seen from above: a white pad in a dark ring, clear against road and sky alike.
+platform::Texture fingerTip() {
+  Canvas canvas;
+  canvas.circle(128, 128, 120, palette::kInk);
+  canvas.circle(128, 128, 98, palette::kInkLight);
+  return canvas.take("fingerTip");
+}
+
 }  // namespace
 
 void addPictures(platform::Engine& engine) {
@@ -175,6 +183,7 @@ void addPictures(platform::Engine& engine) {
   library->add(magnetPicture());
   library->add(cutterPicture());
   library->add(guideFace());
+  library->add(fingerTip());
 }
 
 }  // namespace scenes

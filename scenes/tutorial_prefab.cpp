@@ -1,5 +1,6 @@
 #include "scenes/tutorial_prefab.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -8,11 +9,14 @@
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/widgets.h"
 #include "scenes/car_prefab.h"
 #include "scenes/menus.h"
 #include "scenes/meshes.h"
 #include "scenes/palette.h"
 #include "scenes/tuning.h"
+#include "scenes/ui_kit.h"
 
 namespace scenes {
 namespace {
@@ -22,18 +26,68 @@ using platform::Ease;
 using platform::SceneObject;
 using platform::Vec3;
 
-// The hand of a hint travels this far (reference pixels) in each loop.
+// The finger of a hint travels this far (reference pixels) in each loop.
 constexpr float kHandTravel = 320.0F;
 constexpr float kHandSlideSeconds = 0.8F;
 constexpr float kHandLoopSeconds = 1.2F;
+// How strongly a hint's card shows (its backing's alpha, which fades its words with it).
+constexpr float kHintShown = 0.88F;
 
 constexpr platform::Colour kPracticeColour{0.98F, 0.78F, 0.16F, 1.0F};
 
-// The hand sliding from `from` to `to` (reference pixels from its rest), fading in and out,
-// over and over.
-std::shared_ptr<platform::AnimationClip> handClip(const char* name, platform::Vec2 from,
-                                                  platform::Vec2 to) {
-  auto clip = std::make_shared<platform::AnimationClip>(name, platform::WrapMode::kLoop);
+// One hint: its clip, its card under `touchKay`, the arrow and words it shows, and the
+// finger's path (reference pixels from its rest).
+struct Hint {
+  const char* clip;
+  const char* card;
+  const char* arrow;
+  const char* words;
+  platform::Vec2 from;
+  platform::Vec2 to;
+};
+
+constexpr float kHalfTravel = kHandTravel * 0.5F;
+const std::array<Hint, 4> kHints = {{
+    {"sagKayanim",
+     "hintRight",
+     "\u2192",
+     "Swipe right to slide the right section out",
+     {-kHalfTravel, 0.0F},
+     {kHalfTravel, 0.0F}},
+    {"solKayanim",
+     "hintLeft",
+     "\u2190",
+     "Swipe left to slide the left section out",
+     {kHalfTravel, 0.0F},
+     {-kHalfTravel, 0.0F}},
+    {"yukariKayanim",
+     "hintUp",
+     "\u2191",
+     "Swipe up to slide both sections out",
+     {0.0F, -kHalfTravel},
+     {0.0F, kHalfTravel}},
+    {"asagiKayanim",
+     "hintDown",
+     "\u2193",
+     "Swipe down to pull both sections back in",
+     {0.0F, kHalfTravel},
+     {0.0F, -kHalfTravel}},
+}};
+
+// Where the arrow and the finger sit in a hint's card, above its words.
+const platform::Vec2 kGestureSpot{0.0F, 70.0F};
+
+// The hint's card shown and every other card hidden for the whole clip, and the finger
+// sliding along the arrow, fading in and out, over and over.
+std::shared_ptr<platform::AnimationClip> hintClip(const Hint& hint) {
+  auto clip = std::make_shared<platform::AnimationClip>(hint.clip, platform::WrapMode::kLoop);
+  for (const Hint& other : kHints) {
+    const float alpha = &other == &hint ? kHintShown : 0.0F;
+    clip->addTrack(other.card, AnimatedProperty::kAlpha,
+                   {{0.0F, alpha}, {kHandLoopSeconds, alpha}});
+  }
+  const platform::Vec2 from = kGestureSpot + hint.from;
+  const platform::Vec2 to = kGestureSpot + hint.to;
   clip->addTrack(
       "touchKayHand", AnimatedProperty::kLocalPositionX,
       {{0.0F, from.x, Ease::kInOut}, {kHandSlideSeconds, to.x}, {kHandLoopSeconds, to.x}});
@@ -49,12 +103,32 @@ std::shared_ptr<platform::AnimationClip> handClip(const char* name, platform::Ve
   return clip;
 }
 
-void addHintClips(platform::Animator& hints) {
-  const float half = kHandTravel * 0.5F;
-  hints.addClip(handClip("sagKayanim", {-half, 0.0F}, {half, 0.0F}));
-  hints.addClip(handClip("solKayanim", {half, 0.0F}, {-half, 0.0F}));
-  hints.addClip(handClip("yukariKayanim", {0.0F, -half}, {0.0F, half}));
-  hints.addClip(handClip("asagiKayanim", {0.0F, half}, {0.0F, -half}));
+// The four hint cards and the finger, all unseen until a hint's clip shows one: a dark card
+// under white words reads over any part of the road. Nothing of it takes presses.
+void buildHints(platform::Engine& engine, SceneObject& touchKay) {
+  const platform::Vec2 size = touchKay.getComponent<platform::UiRect>()->size();
+  for (const Hint& hint : kHints) {
+    platform::Colour backing = palette::kInk;
+    backing.a = 0.0F;
+    platform::Panel& card = ui_kit::panel(engine, hint.card, &touchKay, {size}, backing);
+    card.setRaycastTarget(false);
+    ui_kit::label(engine, std::string(hint.card) + "Arrow", &card.object(),
+                  {{300.0F, 220.0F}, {0.5F, 0.5F}, kGestureSpot}, hint.arrow, 180.0F,
+                  palette::kInkLight, platform::TextAlignment::kCentre, true);
+    ui_kit::label(engine, std::string(hint.card) + "Text", &card.object(),
+                  {{size.x - 80.0F, 130.0F}, {0.5F, 0.0F}, {0, 85}}, hint.words, 52.0F,
+                  palette::kInkLight, platform::TextAlignment::kCentre, true);
+  }
+  platform::Colour unseen = platform::Colour::white();
+  unseen.a = 0.0F;
+  platform::Panel& finger = ui_kit::panel(engine, "touchKayHand", &touchKay,
+                                          {{130.0F, 130.0F}, {0.5F, 0.5F}, kGestureSpot}, unseen);
+  finger.setImageName("fingerTip");
+  finger.setRaycastTarget(false);
+  auto& clips = *touchKay.getComponent<platform::Animator>();
+  for (const Hint& hint : kHints) {
+    clips.addClip(hintClip(hint));
+  }
 }
 
 // A practice obstacle as the track's obstacles are made: the root, its tagged solid block
@@ -98,7 +172,7 @@ void buildTutorialRoad(platform::Engine& engine, SceneObject& road) {
 void buildTutorial(platform::Engine& engine, const CarParts& car, const MenuParts& menus,
                    SceneObject& direc, SceneObject& geciciEngel) {
   buildTutorialRoad(engine, geciciEngel);
-  addHintClips(*menus.touchKay->getComponent<platform::Animator>());
+  buildHints(engine, *menus.touchKay);
 
   auto& tutorial = direc.addComponent<Mobiletouchbas>();
   tutorial.aracsag = car.aracSag;

@@ -12,6 +12,11 @@ enum class AdFill {
   kOffline,  // no network: loads fail with a network error
 };
 
+// Whether a device on which the adverts answer as `fill` says has a network: the local advert
+// network stands for the device's network, so whatever asks for reachability gets the same
+// answer as the adverts do.
+[[nodiscard]] constexpr bool networkReachable(AdFill fill) { return fill != AdFill::kOffline; }
+
 // The behaviour of the local advertising SDK and video-advert service. Times are real
 // seconds (frame time before the time scale), so adverts load and play while a game pauses.
 struct AdvertisingSettings {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/admob_manager.h"
+#include "ads/reklamrp.h"
 #include "app/game_setup.h"
 #include "contact/carpma.h"
 #include "core/saved_keys.h"
@@ -180,6 +181,41 @@ TEST(RepairKitOffer, PaysOneKitThenRestsForSevenStartsWithNetwork) {
   EXPECT_EQ(game.prefs().getInt(keys::kRepairVideoRest), 8);
 }
 
+TEST(RepairKitOffer, AVideoAskedForInTheStoreNeverOpensOverARun) {
+  Game game(AdFill::kFill);
+  game.setNetwork(true);
+  game.openGame();
+  ASSERT_TRUE(game.click("storeOpen"));
+  game.seconds(0.5F);
+  ASSERT_TRUE(game.click("rekBtnn"));
+  game.seconds(2.0F);
+  game.watch(false);  // skipped: the next video takes a while to load
+  ASSERT_TRUE(game.click("rekBtnn"));
+  game.seconds(0.9F);  // waiting for that video
+  ASSERT_TRUE(game.click("storeClose"));
+  ASSERT_TRUE(game.click("tapPlaybtn"));
+  game.seconds(3.0F);
+  EXPECT_FALSE(game.advertShowing()) << "the run's start ended the wait";
+  EXPECT_TRUE(game.button("rekBtnn").interactable()) << "the offer stands for later";
+  EXPECT_TRUE(game.object("rekBadge").activeSelf());
+}
+
+TEST(RepairKitOffer, AWaitForAVideoEndsWithTheNoVideoNotice) {
+  Game game(AdFill::kNoFill);
+  game.setNetwork(true);
+  game.openGame();
+  ASSERT_TRUE(game.click("storeOpen"));
+  game.seconds(0.5F);
+  ASSERT_TRUE(game.click("rekBtnn"));
+  game.seconds(0.8F + Reklamrp::kVideoWaitSeconds - 0.5F);
+  EXPECT_FALSE(game.active("noTxt")) << "still waiting";
+  game.seconds(1.0F);
+  EXPECT_TRUE(game.active("noTxt"));
+  EXPECT_TRUE(game.button("rekBtnn").interactable()) << "a later press may try again";
+  EXPECT_TRUE(game.active("rekBadge"));
+  EXPECT_FALSE(game.advertShowing());
+}
+
 TEST(FreeCoinOffer, AWatchedVideoAddsExactlyFiftyAndRestsTheOffer) {
   Game game(AdFill::kFill);
   game.prefs().setInt(keys::kCoins, 7);
@@ -200,6 +236,22 @@ TEST(FreeCoinOffer, AWatchedVideoAddsExactlyFiftyAndRestsTheOffer) {
   EXPECT_EQ(game.prefs().getInt(keys::kFreeCoinRest), 0);
   EXPECT_FALSE(run.freeBtn->interactable());
   EXPECT_TRUE(game.object("freeText").activeSelf());
+}
+
+TEST(Network, TheAdvertNetworkDecidesWhetherTheGameFindsANetwork) {
+  struct Case {
+    AdFill fill;
+    bool reachable;
+  };
+  for (const Case c :
+       {Case{AdFill::kFill, true}, Case{AdFill::kNoFill, true}, Case{AdFill::kOffline, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.fill));
+    Game game(c.fill);
+    const auto& network = game.engine().subsystem<platform::SystemServices>()->network();
+    EXPECT_EQ(network.forcedValue(), c.reachable) << "whatever the host's interfaces say";
+    EXPECT_EQ(game.engine().findComponent<TopluScr>()->NetVarmi(), c.reachable);
+    EXPECT_EQ(game.button("rekBtnn").interactable(), c.reachable);
+  }
 }
 
 TEST(Offline, EveryAdvertFallsBackAndNothingIsPaid) {

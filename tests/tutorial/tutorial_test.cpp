@@ -12,6 +12,7 @@
 #include "core/saved_keys.h"
 #include "core/toplu_scr.h"
 #include "platform/anim/animator.h"
+#include "platform/fadeable.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/widgets.h"
@@ -77,6 +78,30 @@ class TutorialTest : public GameFixture {
   void driveToHint() {
     ASSERT_LT(until([&] { return frozen(); }, 12.0F), 12.0F);
   }
+  // How much of the element `name` under the hint shows: its own alpha times its parents'.
+  float shown(const std::string& name) {
+    float alpha = 1.0F;
+    for (const platform::SceneObject* node = &object(name); node != nullptr;
+         node = node->parent()) {
+      for (const auto& component : node->components()) {
+        if (const auto* fade = dynamic_cast<const platform::Fadeable*>(component.get())) {
+          alpha *= fade->alpha();
+          break;
+        }
+      }
+    }
+    return alpha;
+  }
+  // The hint cards that show, by name.
+  std::vector<std::string> shownCards() {
+    std::vector<std::string> cards;
+    for (const char* card : {"hintRight", "hintLeft", "hintUp", "hintDown"}) {
+      if (shown(card) > 0.0F) {
+        cards.emplace_back(card);
+      }
+    }
+    return cards;
+  }
 };
 
 TEST_F(TutorialTest, AFirstLaunchWalksTheTutorialAndLaterRunsSwipeFreely) {
@@ -96,6 +121,8 @@ TEST_F(TutorialTest, AFirstLaunchWalksTheTutorialAndLaterRunsSwipeFreely) {
 
   struct Hint {
     const char* clip;
+    const char* card;
+    const char* words;
     const char* accepted;
     std::vector<const char*> refused;
     // The sections half a second after the accepted swipe.
@@ -103,10 +130,34 @@ TEST_F(TutorialTest, AFirstLaunchWalksTheTutorialAndLaterRunsSwipeFreely) {
     float left;
   };
   const Hint hints[] = {
-      {"sagKayanim", "right", {"left", "up", "down"}, kOpen, 0.0F},
-      {"solKayanim", "left", {"right", "up", "down"}, 0.0F, -kOpen},
-      {"yukariKayanim", "up", {"left", "right", "down"}, kOpen, -kOpen},
-      {"asagiKayanim", "down", {"left", "right", "up"}, 0.0F, 0.0F},
+      {"sagKayanim",
+       "hintRight",
+       "Swipe right to slide the right section out",
+       "right",
+       {"left", "up", "down"},
+       kOpen,
+       0.0F},
+      {"solKayanim",
+       "hintLeft",
+       "Swipe left to slide the left section out",
+       "left",
+       {"right", "up", "down"},
+       0.0F,
+       -kOpen},
+      {"yukariKayanim",
+       "hintUp",
+       "Swipe up to slide both sections out",
+       "up",
+       {"left", "right", "down"},
+       kOpen,
+       -kOpen},
+      {"asagiKayanim",
+       "hintDown",
+       "Swipe down to pull both sections back in",
+       "down",
+       {"left", "right", "up"},
+       0.0F,
+       0.0F},
   };
   float lastStop = 0.0F;
   for (const Hint& h : hints) {
@@ -116,6 +167,11 @@ TEST_F(TutorialTest, AFirstLaunchWalksTheTutorialAndLaterRunsSwipeFreely) {
     lastStop = carZ();
     EXPECT_TRUE(active("geciciPanel"));
     EXPECT_TRUE(hint().isPlaying(h.clip));
+    seconds(0.3F);
+    EXPECT_EQ(shownCards(), std::vector<std::string>{h.card}) << "the hint says what to do";
+    EXPECT_EQ(object(std::string(h.card) + "Text").getComponent<platform::Label>()->text(),
+              h.words);
+    EXPECT_GT(shown("touchKayHand"), 0.0F) << "and its finger shows the swipe";
     EXPECT_FALSE(TopluScr::oyunBasladi) << "the score stops";
 
     const std::string stoppedScore = score();
@@ -162,6 +218,27 @@ TEST_F(TutorialTest, AFirstLaunchWalksTheTutorialAndLaterRunsSwipeFreely) {
   EXPECT_GT(carZ(), pastHints);
   swipe("right");
   EXPECT_TRUE(swipes().sagac) << "swipes go to the swipe controller";
+}
+
+TEST_F(TutorialTest, PlayTappedWhileTheGuideSpeaksEndsTheGuideAndNoHintShowsBeforeItsMarker) {
+  openGame();
+  ASSERT_TRUE(active("women1"));
+  click("tapPlaybtn");  // at once, as a new player does
+  for (const char* step : {"women1", "women2", "women3", "women4", "women5"}) {
+    EXPECT_FALSE(active(step)) << step << " stays over the run";
+  }
+  EXPECT_FALSE(object("next1").getComponent<platform::Button>()->click())
+      << "the guide's NEXT cannot act during the run";
+  EXPECT_TRUE(active("geciciPanel")) << "the tutorial's overlay stays for its hints";
+
+  // Driving to the first marker: the hint's place is there, but nothing of it shows.
+  seconds(2.0F);
+  ASSERT_FALSE(frozen());
+  EXPECT_TRUE(active("touchKay"));
+  EXPECT_TRUE(shownCards().empty());
+  EXPECT_EQ(shown("touchKayHand"), 0.0F) << "no bare square before any hint";
+  driveToHint();
+  EXPECT_EQ(shownCards(), std::vector<std::string>{"hintRight"});
 }
 
 TEST_F(TutorialTest, EachMarkerRaisesItsHintOncePerScene) {
