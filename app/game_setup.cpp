@@ -23,6 +23,17 @@ platform::EngineConfig engineConfig(const AppOptions& options) {
   return config;
 }
 
+bool storeUsable(const platform::Engine& engine, std::ostream& err) {
+  const auto& refusal = engine.prefs().refusal();
+  if (!refusal) return true;
+  if (refusal->reason == platform::PreferenceStore::Refusal::Reason::kInUse) {
+    err << "sidecut is already running with this store: " << refusal->file.string() << '\n';
+  } else {
+    err << "sidecut: the preference store " << refusal->message << '\n';
+  }
+  return false;
+}
+
 void addServices(platform::Engine& engine, Presentation presentation, platform::AdFill ads) {
   // Input first: the UI reads this frame's pointer events in the same input step.
   auto& input = engine.addSubsystem<platform::Input>();

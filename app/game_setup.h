@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ostream>
+
 #include "app/app_options.h"
 #include "platform/engine.h"
 
@@ -10,6 +12,10 @@ enum class Presentation { kHeadless, kWindow };
 
 // The engine settings the options ask for (seed, store location).
 platform::EngineConfig engineConfig(const AppOptions& options);
+// False when the engine's store refused its file (another copy of the game holds it, it is not a
+// regular file, or a newer version wrote it); the one line that says so goes to `err`, and the
+// game should end with exit code 1 without starting.
+bool storeUsable(const platform::Engine& engine, std::ostream& err);
 // Adds the engine's services in frame order and registers the game's scenes; the advert
 // network answers as `ads` says.
 void addServices(platform::Engine& engine, Presentation presentation,

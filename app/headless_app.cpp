@@ -17,6 +17,7 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     return 2;
   }
   platform::Engine engine(engineConfig(options));
+  if (!storeUsable(engine, err)) return 1;
   startGame(engine, Presentation::kHeadless, options.ads);
   AutomationDriver driver(engine, options.frameMs, out);
   addInputCommands(driver);

@@ -462,6 +462,7 @@ int runWindow(const AppOptions& options, std::ostream& out, std::ostream& err) {
     }
   }
   platform::Engine engine(engineConfig(options));
+  if (!storeUsable(engine, err)) return 1;
   addServices(engine, Presentation::kWindow, options.ads);
   std::unique_ptr<WindowApp> window;
   try {

@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/main_thread_queue.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/quit_signals.h"
 #include "platform/random.h"
 #include "platform/scene_catalog.h"
 #include "platform/scene_object.h"
@@ -91,6 +92,7 @@ class Engine {
   [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
   [[nodiscard]] Random& random() { return random_; }
   [[nodiscard]] PreferenceStore& prefs() { return *prefs_; }
+  [[nodiscard]] const PreferenceStore& prefs() const { return *prefs_; }
   [[nodiscard]] Log& log() { return log_; }
   [[nodiscard]] MainThreadQueue& mainThread() { return mainThread_; }
 
@@ -120,7 +122,8 @@ class Engine {
 
   // Asks the main loop to end after this frame.
   void requestQuit() { quitRequested_ = true; }
-  [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+  // Also true once a quit signal has arrived (catchQuitSignals).
+  [[nodiscard]] bool quitRequested() const { return quitRequested_ || quitSignalled(); }
   // Runs every component's quit hook once and saves the store.
   void shutdown();
   // Tells the components of active objects that the application lost or regained focus;

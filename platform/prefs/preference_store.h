@@ -13,12 +13,28 @@ namespace platform {
 // Reads are served from memory and see every write at once. Writes are collected and
 // committed to an SQLite file as one transaction by commitFrame() (the engine calls it at
 // the end of every frame), so the writes of one frame land together or not at all.
-// A file that cannot be opened or is not a valid store is moved aside (never deleted),
-// one line is logged saying where it went, and the store starts empty.
+//
+// Faults never cost more than the moments they last:
+// - a file SQLite finds damaged is moved aside (never deleted), one line is logged saying where
+//   it went, and the store starts empty;
+// - any other failure to open or read leaves the file where it is: the session plays from what
+//   could be read, says so once, and the next start reads the file again;
+// - a failed commit keeps its writes; later frames' writes join them and the whole lot is tried
+//   again with a growing pause, so a results screen still lands all at once;
+// - a file held by another process, something other than a regular file, or a store of a newer
+//   format is refused (refusal()) and left untouched.
 class PreferenceStore {
  public:
   enum class Type { kInt, kFloat, kString };
   using LogSink = std::function<void(std::string_view line)>;
+
+  // Why the store will not use its file at all. The store then keeps values in memory only.
+  struct Refusal {
+    enum class Reason { kInUse, kNotAFile, kNewerFormat };
+    Reason reason;
+    std::filesystem::path file;
+    std::string message;  // One line naming the file and what is wrong.
+  };
 
   // An in-memory store with no file (tests, or when no location can be used).
   PreferenceStore();
@@ -44,15 +60,22 @@ class PreferenceStore {
   void setFloat(std::string_view key, float value);
   void setString(std::string_view key, std::string_view value);
 
-  // Commits the pending writes in one transaction (end of frame).
+  // Commits the pending writes in one transaction (end of frame); while commits fail, only
+  // every so many frames (1, 2, 4 ... up to 128) try again.
   void commitFrame();
-  // Commits the pending writes and syncs the file to storage now.
+  // Commits the pending writes (trying at once even while commits fail) and syncs the file.
   void save();
 
-  // The file in use, or empty for a memory-only store.
+  // The file the store writes to (also while a commit is being retried), or empty for a
+  // memory-only store.
   [[nodiscard]] const std::filesystem::path& file() const;
-  // True while writes reach a file (false for memory-only or after a fallback).
+  // True while writes reach the file: it is open and the last commit succeeded.
   [[nodiscard]] bool persistent() const;
+  // True while the game's values are not reaching the file the store was given: a commit or
+  // the opening failed and is being retried, or the file could not be read this session.
+  [[nodiscard]] bool savingFails() const;
+  // Set when the file was refused.
+  [[nodiscard]] const std::optional<Refusal>& refusal() const;
 
  private:
   struct Impl;

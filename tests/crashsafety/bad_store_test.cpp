@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -28,6 +29,7 @@ struct BadStore {
   const char* message;  // Expected in the store's one line on standard error; empty: no line.
   bool movedAside;      // The original is kept beside the store and a fresh store replaces it.
   bool persistent;      // Later launches see what this one wrote.
+  bool refused;         // The game does not start (exit code 1) and leaves the thing alone.
 };
 
 // Names the case in test listings.
@@ -60,6 +62,10 @@ void makeDirectory(const fs::path& store) {
   writeBytes(store / "keep.txt", "kept");
 }
 
+void makePipe(const fs::path& store) { ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0); }
+
+void makeDevice(const fs::path& store) { fs::create_symlink("/dev/null", store); }
+
 void makeReadOnlyFolder(const fs::path& store) {
   fs::permissions(store.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
 }
@@ -67,11 +73,13 @@ void makeReadOnlyFolder(const fs::path& store) {
 const std::vector<BadStore>& badStores() {
   static const std::vector<BadStore> cases = {
       {"truncated", makeTruncated, "could not be read (database disk image is malformed)", true,
-       true},
-      {"random", makeRandom, "is not a database (it lacks the SQLite header)", true, true},
-      {"empty", [](const fs::path& store) { writeBytes(store, ""); }, "", false, true},
-      {"directory", makeDirectory, "could not be read (Is a directory)", true, true},
-      {"readonly", makeReadOnlyFolder, "keeping preferences in memory only", false, false},
+       true, false},
+      {"random", makeRandom, "is not a database (it lacks the SQLite header)", true, true, false},
+      {"empty", [](const fs::path& store) { writeBytes(store, ""); }, "", false, true, false},
+      {"readonly", makeReadOnlyFolder, "could not be", false, false, false},
+      {"directory", makeDirectory, "is a folder, not a preference file", false, false, true},
+      {"pipe", makePipe, "is a named pipe, not a preference file", false, false, true},
+      {"device", makeDevice, "is a device, not a preference file", false, false, true},
   };
   return cases;
 }
@@ -102,10 +110,27 @@ TEST_P(BadStoreFile, GameRunsSaysWhyAndKeepsTheOriginal) {
   fs::create_directories(store.parent_path());
   bad.make(store);
   if (HasFatalFailure()) return;
-  const bool wasFile = fs::is_regular_file(store);
+  const fs::file_type type = fs::symlink_status(store).type();
+  const bool wasFile = type == fs::file_type::regular;
   const std::string original = wasFile ? readFile(store) : std::string();
 
   const Outcome outcome = runGame(scratch.path(), kScript, store);
+  if (bad.refused) {
+    EXPECT_EQ(outcome.code, 1) << outcome.errors;
+    EXPECT_TRUE(outcome.answers.empty());
+    EXPECT_EQ(outcome.errors, "sidecut: the preference store \"" + store.string() + "\" " +
+                                  bad.message + "; it was left as it is\n");
+    EXPECT_EQ(fs::symlink_status(store).type(), type);
+    std::vector<fs::path> beside;
+    for (const auto& entry : fs::directory_iterator(store.parent_path())) {
+      beside.push_back(entry.path());
+    }
+    EXPECT_EQ(beside, std::vector<fs::path>{store}) << "nothing renamed, nothing made";
+    if (type == fs::file_type::directory) {
+      EXPECT_EQ(readFile(store / "keep.txt"), "kept");
+    }
+    return;
+  }
   ASSERT_EQ(outcome.code, 0) << outcome.errors;
   ASSERT_EQ(outcome.answers.size(), 1U) << outcome.errors;
   EXPECT_EQ(outcome.answers[0]["value"], 7) << "the game runs on";

@@ -22,87 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include "tests/prefs/store_fixture.h"
+
 namespace platform {
 namespace {
-
-namespace fs = std::filesystem;
-using ::testing::HasSubstr;
-
-std::string readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& file, std::string_view bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
-}
-
-// A second connection to the file, which sees only what the store has committed.
-class RawDb {
- public:
-  explicit RawDb(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
-  ~RawDb() { sqlite3_close(db_); }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-
-  void exec(const char* sql) {
-    ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
-  }
-  // The first column of the first row of `sql`, with `arg` bound to ?1 when given.
-  std::optional<std::string> text(const char* sql, std::string_view arg = {}) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) return std::nullopt;
-    if (!arg.empty()) sqlite3_bind_text(stmt, 1, arg.data(), arg.size(), SQLITE_STATIC);
-    std::optional<std::string> result;
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
-      result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    }
-    sqlite3_finalize(stmt);
-    return result;
-  }
-  bool hasKey(std::string_view key) {
-    return text("SELECT 1 FROM prefs WHERE key = ?1", key).has_value();
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
-class PreferenceStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "prefs-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    path_ = root_ / "game" / "prefs.sqlite";
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  std::unique_ptr<PreferenceStore> open() {
-    return std::make_unique<PreferenceStore>(
-        path_, [this](std::string_view line) { log_.emplace_back(line); });
-  }
-
-  // The files that bad stores were moved to, oldest first (the names sort by age).
-  std::vector<fs::path> movedAside() const {
-    std::vector<fs::path> found;
-    for (const auto& item : fs::directory_iterator(path_.parent_path())) {
-      const std::string name = item.path().filename().string();
-      const bool side =
-          name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
-      if (name.starts_with("prefs.sqlite.corrupt-") && !side) found.push_back(item.path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-
-  // Matches a log line that names `file`, quoted as the store quotes paths.
-  static auto names(const fs::path& file) { return HasSubstr("\"" + file.string() + "\""); }
-
-  fs::path root_;
-  fs::path path_;
-  std::vector<std::string> log_;
-};
 
 TEST(PreferenceStoreMemoryTest, ReadsGiveTheFallbackForMissingKeysAndOtherTypes) {
   PreferenceStore store;
@@ -227,37 +150,6 @@ TEST_F(PreferenceStoreTest, FrameWithoutWritesLeavesTheFileAlone) {
   EXPECT_TRUE(log_.empty());
 }
 
-// Runs `body` in a forked child and SIGKILLs the child once it calls the `ready` it is given.
-// Returns false if the child ended any other way.
-template <typename Body>
-bool killWhenReady(Body body) {
-  int fds[2];
-  if (::pipe(fds) != 0) return false;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    const auto ready = [fd = fds[1]] {
-      const char byte = 1;
-      if (::write(fd, &byte, 1) != 1) ::_exit(2);
-    };
-    body(ready);
-    ::_exit(3);
-  }
-  ::close(fds[1]);
-  char byte = 0;
-  const bool reported = pid > 0 && ::read(fds[0], &byte, 1) == 1;
-  ::close(fds[0]);
-  if (pid <= 0) return false;
-  ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return reported && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
-void blockForever() {
-  for (;;) ::pause();
-}
-
 TEST_F(PreferenceStoreTest, CommittedFrameSurvivesSigkill) {
   ASSERT_TRUE(killWhenReady([&](auto ready) {
     PreferenceStore store(path_);
@@ -354,13 +246,6 @@ const BadFile kBadFiles[] = {
                    "INSERT INTO prefs VALUES('volume', 9)");
      },
      "not a preference file"},
-    {"ValueOfTheWrongKind",
-     [](const fs::path& file) {
-       makeWithSql(file,
-                   "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value);"
-                   "INSERT INTO prefs VALUES('volume', 1, 'loud')");
-     },
-     "not a preference file"},
     {"DamagedPages",
      [](const fs::path& file) {
        {
@@ -405,33 +290,21 @@ TEST_P(BadFileTest, IsMovedAsideAndAFreshStoreTakesItsPlace) {
 INSTANTIATE_TEST_SUITE_P(Kinds, BadFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PreferenceStoreTest, DirectoryInTheWayIsMovedAside) {
-  fs::create_directories(path_);
-  writeFile(path_ / "inside", "kept");
-  {
-    auto store = open();
-    ASSERT_EQ(log_.size(), 1U);
-    const auto aside = movedAside();
-    ASSERT_EQ(aside.size(), 1U);
-    EXPECT_THAT(log_[0], names(aside[0]));
-    EXPECT_EQ(readFile(aside[0] / "inside"), "kept");
-    EXPECT_TRUE(store->persistent());
-    store->setInt("laps", 4);
-  }
-  EXPECT_EQ(open()->getInt("laps"), 4);
-}
-
-TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAside) {
+// Not being able to read a file says nothing about its contents: it stays, and so do its values.
+TEST_F(PreferenceStoreTest, UnreadableFileIsLeftWhereItIs) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from reading";
   open()->setInt("laps", 4);
   fs::permissions(path_, fs::perms::none);
-  auto store = open();
-  ASSERT_EQ(log_.size(), 1U);
-  const auto aside = movedAside();
-  ASSERT_EQ(aside.size(), 1U);
-  EXPECT_THAT(log_[0], names(aside[0]));
-  EXPECT_FALSE(store->hasKey("laps"));
-  EXPECT_TRUE(store->persistent());
+  {
+    auto store = open();
+    ASSERT_EQ(log_.size(), 1U);
+    EXPECT_THAT(log_[0], names(path_));
+    EXPECT_TRUE(movedAside().empty());
+    EXPECT_TRUE(store->savingFails());
+    store->setInt("laps", 5);
+  }
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(open()->getInt("laps"), 4);
 }
 
 TEST_F(PreferenceStoreTest, LaterBadFileNeverReplacesAnEarlierOne) {
