@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <string_view>
 
 #include "ads/admob_manager.h"
 #include "app/game_setup.h"
@@ -200,6 +202,39 @@ TEST(FreeCoinOffer, AWatchedVideoAddsExactlyFiftyAndRestsTheOffer) {
   EXPECT_EQ(game.prefs().getInt(keys::kFreeCoinRest), 0);
   EXPECT_FALSE(run.freeBtn->interactable());
   EXPECT_TRUE(game.object("freeText").activeSelf());
+}
+
+TEST(VideoPayouts, ABalanceNearItsLimitStopsThere) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* what;
+    std::string_view key;
+    int before;
+    int after;
+  };
+  const Case cases[] = {
+      {"free coins pass the limit", keys::kCoins, kMax - 10, kMax},
+      {"free coins reach the limit", keys::kCoins, kMax - 50, kMax},
+      {"a store kit on a full count", keys::kRepairKits, kMax, kMax},
+      {"a store kit reaching the limit", keys::kRepairKits, kMax - 1, kMax},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game game(AdFill::kFill);
+    game.setNetwork(true);
+    game.prefs().setInt(c.key, c.before);
+    if (c.key == keys::kCoins) {
+      game.engine().findComponent<TopluScr>()->freeCoin();
+      game.seconds(1.6F);
+    } else {
+      ASSERT_TRUE(game.click("storeOpen"));
+      game.seconds(0.5F);
+      ASSERT_TRUE(game.click("rekBtnn"));
+      game.seconds(2.0F);
+    }
+    game.watch(true);
+    EXPECT_EQ(game.prefs().getInt(c.key), c.after);
+  }
 }
 
 TEST(Offline, EveryAdvertFallsBackAndNothingIsPaid) {
