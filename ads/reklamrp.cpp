@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/saved_count.h"
 #include "core/saved_keys.h"
 #include "platform/ads/advertising.h"
 #include "platform/anim/animator.h"
@@ -42,7 +43,7 @@ void Reklamrp::rekKontrol() {
         prefs.getInt(keys::kRepairVideoRest) > kRestChecks) {
       available = true;
     } else {
-      prefs.setInt(keys::kRepairVideoRest, prefs.getInt(keys::kRepairVideoRest) + 1);
+      saved_count::add(prefs, keys::kRepairVideoRest, 1);
     }
   }
 
@@ -127,8 +128,7 @@ void Reklamrp::HandleShowResults(platform::ShowResult result) {
   }
   platform::PreferenceStore& prefs = engine().prefs();
   prefs.setInt(keys::kRepairVideoRest, 0);
-  prefs.setInt(keys::kRepairKits, prefs.getInt(keys::kRepairKits) + 1);
-  rpTxt->setText(std::to_string(prefs.getInt(keys::kRepairKits)));
+  rpTxt->setText(std::to_string(saved_count::add(prefs, keys::kRepairKits, 1)));
   rekKontrol();
 }
 

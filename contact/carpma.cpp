@@ -6,6 +6,7 @@
 
 #include "ads/admob_manager.h"
 #include "controls/mobile_input.h"
+#include "core/saved_count.h"
 #include "core/saved_keys.h"
 #include "core/toplu_scr.h"
 #include "endrun/yandin.h"
@@ -167,7 +168,7 @@ void Carpma::rekBtn() {
 
 void Carpma::odulAl() {
   platform::PreferenceStore& prefs = engine().prefs();
-  prefs.setInt(keys::kRepairKits, prefs.getInt(keys::kRepairKits) + 1);
+  saved_count::add(prefs, keys::kRepairKits, 1);
   loadPanel->setActive(false);
   yandinPanel->setActive(false);
   yandinPanelget->setActive(false);

@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/saturating.h"
 #include "platform/ui/widgets.h"
 
 namespace {
@@ -82,7 +83,7 @@ void Coin::takeCoin(platform::SceneObject& hit, std::uint8_t& slot, platform::Sc
   if (hit.parent() == &pool) {
     return;
   }
-  ++toplananCoin;
+  toplananCoin = platform::saturatingAdd(toplananCoin, 1);
   toplanancTxt->setText(std::to_string(toplananCoin));
   mpTwo->playOneShot(coinM);
   switchSlot(slot);
@@ -120,7 +121,7 @@ void Coin::cutObstacle(platform::SceneObject& hit) {
   if (obstacle == nullptr || !obstacle->activeInHierarchy()) {
     return;  // already cut by another of the car's volumes this step
   }
-  ++toplananPalm;
+  toplananPalm = platform::saturatingAdd(toplananPalm, 1);
   mpTwo->playOneShot(palmM);
   toplananpTxt->setText(std::to_string(toplananPalm));
   switchSlot(sayacP);

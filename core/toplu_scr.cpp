@@ -7,6 +7,7 @@
 #include "controls/mobile_input.h"
 #include "controls/mobiletouchbas.h"
 #include "core/number_format.h"
+#include "core/saved_count.h"
 #include "core/saved_keys.h"
 #include "core/scene_names.h"
 #include "core/simple_car_control.h"
@@ -319,7 +320,7 @@ void TopluScr::HandleShowResult(platform::ShowResult result) {
   }
   mpTwo->playOneShot(altinKazan);
   platform::PreferenceStore& prefs = engine().prefs();
-  prefs.setInt(keys::kCoins, prefs.getInt(keys::kCoins) + kFreeCoins);
+  saved_count::add(prefs, keys::kCoins, kFreeCoins);
   freeText->setActive(true);
   animatorOf(freeText)->play("freeBt");
   prefs.setInt(keys::kFreeCoinRest, 0);

@@ -8,6 +8,7 @@
 #include "ads/amob_inter.h"
 #include "contact/coin.h"
 #include "core/number_format.h"
+#include "core/saved_count.h"
 #include "core/saved_keys.h"
 #include "core/simple_car_control.h"
 #include "platform/ads/advertising.h"
@@ -69,13 +70,10 @@ void Yandingecis::onEnable() {
   if (scores > prefs.getInt(keys::kBestScore, 0)) {
     prefs.setInt(keys::kBestScore, scores);
   }
-  prefs.setInt(keys::kLifetimeCoins, prefs.hasKey(keys::kLifetimeCoins)
-                                         ? prefs.getInt(keys::kLifetimeCoins) + maxBt
-                                         : maxBt);
-  prefs.setInt(keys::kCups, cupHesap(prefs.getInt(keys::kLifetimeCoins)));
+  prefs.setInt(keys::kCups, cupHesap(saved_count::add(prefs, keys::kLifetimeCoins, maxBt)));
   anamenucp->setText(std::to_string(prefs.getInt(keys::kCups)));
-  prefs.setInt(keys::kCoins, prefs.getInt(keys::kCoins) + maxBt);
-  prefs.setInt(keys::kPalms, prefs.getInt(keys::kPalms) + maxPm);
+  saved_count::add(prefs, keys::kCoins, maxBt);
+  saved_count::add(prefs, keys::kPalms, maxPm);
 
   invoke("veriler", kScoreDelay);
 }
@@ -85,7 +83,7 @@ void Yandingecis::start() {
   platform::PreferenceStore& prefs = engine().prefs();
   if (prefs.hasKey(keys::kFreeCoinRest) && prefs.getInt(keys::kFreeCoinRest) <= kFreeCoinRest) {
     freeBtn->setInteractable(false);
-    prefs.setInt(keys::kFreeCoinRest, prefs.getInt(keys::kFreeCoinRest) + 1);
+    saved_count::add(prefs, keys::kFreeCoinRest, 1);
   } else {
     freeBtn->setInteractable(true);
   }

@@ -1,5 +1,6 @@
 #include "garage/cutter_wear.h"
 
+#include "core/saved_count.h"
 #include "platform/engine.h"
 
 namespace cutter_wear {
@@ -18,8 +19,7 @@ void countCut(platform::Component& trigger, const Pair& pair, const Marks& marks
     show(marks, 1);
     return;
   }
-  prefs.setInt(pair.wearKey, prefs.getInt(pair.wearKey) + 1);
-  const int cuts = prefs.getInt(pair.wearKey);
+  const int cuts = saved_count::add(prefs, pair.wearKey, 1);
   if (cuts == 1) {
     show(marks, 1);
   } else if (cuts >= 2) {

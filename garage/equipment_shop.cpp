@@ -7,6 +7,7 @@
 
 #include "contact/coin.h"
 #include "controls/mobile_input.h"
+#include "core/saved_count.h"
 #include "core/saved_keys.h"
 #include "garage/cutter_wear.h"
 #include "garage/panelgecis.h"
@@ -141,8 +142,7 @@ void Panelgecis::buyCutters(std::size_t pair) {
   (this->*item.right)->setActive(true);
   (this->*item.left)->setActive(true);
   *item.fitted = true;
-  prefs.setInt(keys::kCoins, prefs.getInt(keys::kCoins) - kCutterPrice);
-  mekanBt->setText(std::to_string(prefs.getInt(keys::kCoins)));
+  mekanBt->setText(std::to_string(saved_count::add(prefs, keys::kCoins, -kCutterPrice)));
   showOwned(*this, item.buy, item.onay, true);
   prefs.setInt(item.wearKey, 0);
   cutter_wear::show(marksOf(*this, item), 2);
@@ -158,8 +158,7 @@ void Panelgecis::buyOpeningTime(std::size_t side) {
   prefs.setInt(item.ownedKey, 1);
   *item.seconds = kLongOpening;
   (this->*item.label)->setText(std::string(kLongOpeningText));
-  prefs.setInt(keys::kPalms, prefs.getInt(keys::kPalms) - kOpeningTimePrice);
-  mekanPm->setText(std::to_string(prefs.getInt(keys::kPalms)));
+  mekanPm->setText(std::to_string(saved_count::add(prefs, keys::kPalms, -kOpeningTimePrice)));
   showOwned(*this, item.buy, item.onay, true);
 }
 

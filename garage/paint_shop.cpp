@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/saved_count.h"
 #include "core/saved_keys.h"
 #include "garage/paint_catalogue.h"
 #include "garage/panelgecis.h"
@@ -229,8 +230,7 @@ void Panelgecis::colorBuy() {
   alindiImage->setActive(true);
   const PaintPart& part = *partSavedAs(c);
   quitColorAll(prefs.hasKey(c), prefs.getString(c), *(this->*part.material), this->*part.base);
-  prefs.setInt(keys::kCoins, prefs.getInt(keys::kCoins) - fiyat);
-  colorbt->setText(std::to_string(prefs.getInt(keys::kCoins)));
+  colorbt->setText(std::to_string(saved_count::add(prefs, keys::kCoins, -fiyat)));
 }
 
 void Panelgecis::quitColorAll(bool d, std::string_view y, platform::Material& mat,

@@ -6,7 +6,7 @@
 namespace platform {
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
-  log_.setEcho(config_.echoLog);
+  log_.setEcho(config_.echoLog ? stderr : nullptr);
   if (config_.prefsFile.empty()) {
     prefs_ = std::make_unique<PreferenceStore>();
   } else {

@@ -1,11 +1,17 @@
 #include "platform/frame_clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
+void FrameClock::setTimeScale(float scale) {
+  timeScale_ = std::isfinite(scale) && scale > 0.0F ? scale : 0.0F;
+}
+
 float FrameClock::beginFrame(float realSeconds) {
-  unscaledDeltaTime_ = std::max(realSeconds, 0.0F);
+  // A frame length that is not a number would never drain the fixed steps: it counts as none.
+  unscaledDeltaTime_ = std::isfinite(realSeconds) ? std::max(realSeconds, 0.0F) : 0.0F;
   realtime_ += unscaledDeltaTime_;
   deltaTime_ = std::min(unscaledDeltaTime_ * timeScale_, kMaxFrameStep);
   // The first frame seeds the average so it does not ramp up from zero.

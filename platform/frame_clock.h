@@ -30,8 +30,8 @@ class FrameClock {
   // Real seconds since start.
   [[nodiscard]] double realtime() const { return realtime_; }
   [[nodiscard]] float timeScale() const { return timeScale_; }
-  // 0 pauses physics steps and delayed calls; negative values read as 0.
-  void setTimeScale(float scale) { timeScale_ = scale < 0.0F ? 0.0F : scale; }
+  // 0 pauses physics steps and delayed calls; negative and non-finite values read as 0.
+  void setTimeScale(float scale);
   [[nodiscard]] long long frameCount() const { return frameCount_; }
   void endFrame() { ++frameCount_; }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <string_view>
 
 #include "ads/admob_manager.h"
 #include "ads/reklamrp.h"
@@ -251,6 +253,39 @@ TEST(Network, TheAdvertNetworkDecidesWhetherTheGameFindsANetwork) {
     EXPECT_EQ(network.forcedValue(), c.reachable) << "whatever the host's interfaces say";
     EXPECT_EQ(game.engine().findComponent<TopluScr>()->NetVarmi(), c.reachable);
     EXPECT_EQ(game.button("rekBtnn").interactable(), c.reachable);
+  }
+}
+
+TEST(VideoPayouts, ABalanceNearItsLimitStopsThere) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* what;
+    std::string_view key;
+    int before;
+    int after;
+  };
+  const Case cases[] = {
+      {"free coins pass the limit", keys::kCoins, kMax - 10, kMax},
+      {"free coins reach the limit", keys::kCoins, kMax - 50, kMax},
+      {"a store kit on a full count", keys::kRepairKits, kMax, kMax},
+      {"a store kit reaching the limit", keys::kRepairKits, kMax - 1, kMax},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game game(AdFill::kFill);
+    game.setNetwork(true);
+    game.prefs().setInt(c.key, c.before);
+    if (c.key == keys::kCoins) {
+      game.engine().findComponent<TopluScr>()->freeCoin();
+      game.seconds(1.6F);
+    } else {
+      ASSERT_TRUE(game.click("storeOpen"));
+      game.seconds(0.5F);
+      ASSERT_TRUE(game.click("rekBtnn"));
+      game.seconds(2.0F);
+    }
+    game.watch(true);
+    EXPECT_EQ(game.prefs().getInt(c.key), c.after);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,26 @@ TEST_F(ContactTest, CoinsAlternateTheirEffectSlotsAndReturnToTheirPools) {
   EXPECT_EQ(source("mp2").oneShotCount() - shotsBefore, taken);
   EXPECT_EQ(source("mp2").lastOneShotName(), "coinM");
   EXPECT_EQ(Coin::toplananPalm, 0);
+}
+
+TEST_F(ContactTest, TheRunsCountsAndTheKitsStopAtTheirLimit) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  openGame();
+  Coin::kiricilar = true;
+  Coin::toplananCoin = kMax;
+  Coin::toplananPalm = kMax;
+  SceneObject& segment = engine().createObject("testSegment");
+  contact().onTriggerEnter(pickup("coin1", {kAside, 0.5F, 20.0F}, &segment));
+  contact().onTriggerEnter(obstacle({kAside, 0.0F, 50.0F}));
+  EXPECT_EQ(Coin::toplananCoin, kMax);
+  EXPECT_EQ(Coin::toplananPalm, kMax);
+  EXPECT_EQ(text("toplanancTxt"), std::to_string(kMax));
+  EXPECT_EQ(text("toplananpTxt"), std::to_string(kMax));
+  Coin::kiricilar = false;
+
+  prefs().setInt(keys::kRepairKits, kMax);
+  crash().odulAl();
+  EXPECT_EQ(prefs().getInt(keys::kRepairKits), kMax) << "a video's kit on a full count";
 }
 
 TEST_F(ContactTest, ASecondMagnetDoesNotExtendTheFirst) {

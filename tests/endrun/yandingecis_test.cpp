@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -236,6 +237,40 @@ TEST(ResultsBooks, OpeningBanksTheRunAndKeepsOnlyStrictlyBetterBests) {
     EXPECT_EQ(prefs.getFloat(keys::kBestDistance), c.bestDistance2.value_or(0.0F));
     EXPECT_EQ(scene.text("anamenucp"), std::to_string(c.cups));
     EXPECT_EQ(scene.text("score"), "SCORE : " + c.run.score);
+  }
+}
+
+TEST(ResultsBooks, BalancesNearTheirLimitStopThereInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  // Saved before the run, then after its banking: lifetime coins, coins, palms.
+  struct Case {
+    const char* what = "";
+    RunFigures run;
+    int top = 0, coins = 0, palms = 0;
+    int top2 = 0, coins2 = 0, palms2 = 0;
+  };
+  const RunFigures run{13, 1, 0.5, "9"};
+  const Case cases[] = {
+      {"each balance passes the limit", run, kMax - 5, kMax - 12, kMax, kMax, kMax, kMax},
+      {"each balance reaches the limit exactly", run, kMax - 13, kMax - 13, kMax - 1, kMax, kMax,
+       kMax},
+      {"one short of the limit", run, kMax - 14, kMax - 14, kMax - 2, kMax - 1, kMax - 1, kMax - 1},
+      {"already full, a big run", {900, 90, 0.5, "9"}, kMax, kMax, kMax, kMax, kMax, kMax},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResultsScene scene;
+    platform::PreferenceStore& prefs = scene.prefs();
+    prefs.setInt(keys::kLifetimeCoins, c.top);
+    prefs.setInt(keys::kCoins, c.coins);
+    prefs.setInt(keys::kPalms, c.palms);
+    scene.load();
+    scene.open(c.run);
+
+    EXPECT_EQ(prefs.getInt(keys::kLifetimeCoins), c.top2);
+    EXPECT_EQ(prefs.getInt(keys::kCoins), c.coins2);
+    EXPECT_EQ(prefs.getInt(keys::kPalms), c.palms2);
+    EXPECT_EQ(prefs.getInt(keys::kCups), c.top2 / 100);
   }
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <set>
+#include <string>
 
 #include "platform/engine.h"
 
@@ -53,6 +57,69 @@ TEST_F(ClockTest, TimeScaleScalesGameTimeAndSmoothingFollows) {
   EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime(), 0.04F);
   engine.time().setTimeScale(-1.0F);
   EXPECT_EQ(engine.time().timeScale(), 0.0F);
+}
+
+TEST(FrameClock, AFrameOrScaleThatIsNotANumberAddsNoTimeAndLeavesTheClockWhole) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float frame;
+    float scale;
+  };
+  const Case cases[] = {{kNaN, 1.0F}, {kInf, 1.0F}, {-kInf, 1.0F}, {0.0F, kInf},
+                        {0.1F, kNaN}, {0.1F, kInf}, {0.1F, -kInf}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "frame " << c.frame << " scale " << c.scale);
+    platform::FrameClock clock;
+    clock.setTimeScale(c.scale);
+    EXPECT_EQ(clock.beginFrame(c.frame), 0.0F);
+    int steps = 0;
+    while (clock.takeFixedStep() && steps < 100) {
+      ++steps;
+    }
+    EXPECT_EQ(steps, 0) << "a step taken from nothing would never end";
+    EXPECT_EQ(clock.time(), 0.0);
+    EXPECT_EQ(clock.realtime(), std::isfinite(c.frame) ? c.frame : 0.0F);
+    EXPECT_EQ(clock.smoothDeltaTime(), 0.0F);
+    clock.endFrame();
+
+    clock.setTimeScale(1.0F);
+    clock.beginFrame(0.1F);
+    steps = 0;
+    while (clock.takeFixedStep() && steps < 100) {
+      ++steps;
+    }
+    EXPECT_EQ(steps, 5) << "the next real frame steps as usual";
+  }
+}
+
+TEST(Log, EveryLineEndsWithOneNewlineAndOnlyTheLatestAreKept) {
+  platform::Log log;
+  std::FILE* echo = std::tmpfile();
+  ASSERT_NE(echo, nullptr);
+  log.setEcho(echo);
+  log.write("HandleRewardBasedVideoLoaded event received");
+  log.write("ends with its own\n");
+  log.write("two\nparts\r\n");
+  log.write("");
+  std::rewind(echo);
+  std::string echoed;
+  for (int c = std::fgetc(echo); c != EOF; c = std::fgetc(echo)) {
+    echoed.push_back(static_cast<char>(c));
+  }
+  std::fclose(echo);
+  EXPECT_EQ(echoed,
+            "HandleRewardBasedVideoLoaded event received\nends with its own\ntwo parts\n\n");
+  EXPECT_EQ(log.lines().at(2), "two parts");
+
+  log.setEcho(nullptr);
+  const std::size_t total = platform::Log::kKeptLines + 10;
+  for (std::size_t i = 0; i < total; ++i) {
+    log.write("line " + std::to_string(i));
+  }
+  ASSERT_EQ(log.lines().size(), platform::Log::kKeptLines);
+  EXPECT_EQ(log.lines().front(), "line 10");
+  EXPECT_EQ(log.lines().back(), "line " + std::to_string(total - 1));
 }
 
 TEST(Random, IntegerRangesAreHalfOpenAndSeedsReproduce) {
