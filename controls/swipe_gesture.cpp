@@ -23,9 +23,10 @@ Swipe readSwipe(const platform::Input& input, float deadzone, bool& tap, platfor
   if (input.touchCount() > 0) {
     switch (input.touch(0).phase) {
       case platform::TouchPhase::kBegan:
-        // The first finger drives the mouse position, so both paths share one coordinate space.
+        // From the finger's own position: the mouse position may still hold an earlier
+        // pointer's release. Both are screen pixels, so the two paths share one space.
         tap = true;
-        startTouch = input.mousePosition();
+        startTouch = input.touch(0).position;
         break;
       case platform::TouchPhase::kEnded:
       case platform::TouchPhase::kCanceled:

@@ -125,7 +125,7 @@ void buildGameScene(platform::Engine& engine) {
   // The contact and crash wiring finds the other builders' objects by name.
   buildContact(engine, car, menus, audio);
   // Last: the settings fill the garage's panel and give every button built so far its click.
-  buildSoundSettings(engine, menus, *engine.findObject("settingRows"), kamera, audio);
+  buildSoundSettings(engine, menus, *engine.findObject("settingRows"), audio);
 }
 
 }  // namespace scenes

@@ -103,13 +103,14 @@ void addSettingsClick(platform::Button& button, platform::Engine& engine) {
 }
 
 void buildSoundSettings(platform::Engine& engine, const MenuParts& menus, SceneObject& rows,
-                        SceneObject& kamera, const std::array<SceneObject*, 6>& audio) {
+                        const std::array<SceneObject*, 6>& audio) {
   auto& sounds = engine.createObject("soundsc").addComponent<Soundsc>();
-  // The buttons' click plays from the camera, where the listener is.
-  if (kamera.getComponent<platform::AudioSource>() == nullptr) {
-    kamera.addComponent<platform::AudioSource>();
-  }
-  sounds.kamera = &kamera;
+  // Not on the camera itself, which the paint shop hides while its preview cameras show the
+  // car: the click needs a source that is active on every screen. Sounds carry no position, so
+  // it need not sit where the listener is.
+  SceneObject& click = engine.createObject("kameraClick");
+  click.addComponent<platform::AudioSource>();
+  sounds.kamera = &click;
   sounds.click = SoundBank::instance().clip("click");
   sounds.mp1 = audio[0];
   sounds.mp2 = audio[1];

@@ -22,12 +22,13 @@ void connectVolumeSliders(Soundsc& sounds);
 void addSettingsClick(platform::Button& button, platform::Engine& engine);
 
 // Builds the sound settings: the volume sliders and the privacy and social buttons in the
-// settings panel's `rows`, the privacy-policy panel over the menus, and `Soundsc`, which also
+// settings panel's `rows`, the privacy-policy panel over the menus, the click's own source
+// ("kameraClick", active on every screen), and `Soundsc`, which also
 // takes the in-game volume slider and gives every button already in the scene its click (not
 // those kept across loads: their builders add it once). Runs
 // after the other builders so that their buttons click too.
 void buildSoundSettings(platform::Engine& engine, const MenuParts& menus,
-                        platform::SceneObject& rows, platform::SceneObject& kamera,
+                        platform::SceneObject& rows,
                         const std::array<platform::SceneObject*, 6>& audio);
 
 }  // namespace scenes

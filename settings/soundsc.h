@@ -17,6 +17,8 @@ class Slider;
 // the maker's two social pages.
 class Soundsc : public platform::Component {
  public:
+  // The object whose audio source plays the buttons' click; it stays active on every screen
+  // (the paint shop hides the camera).
   platform::SceneObject* kamera = nullptr;
   platform::SceneObject* gizlilikPanel = nullptr;
   platform::AudioSource* mpKamera = nullptr;

@@ -116,10 +116,9 @@ void Input::pressMouse(int button, Vec2 position) {
   if (!validButton(button) || held_[index]) {
     return;
   }
+  // A new press starts where it happens, even over a release that no step has seen yet.
   mouseLatest_ = position;
-  if (!mouseEdgePending_) {
-    mousePosition_ = position;
-  }
+  mousePosition_ = position;
   mouseEdgePending_ = true;
   held_[index] = true;
   wentDown_[index] = true;

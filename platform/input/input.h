@@ -42,8 +42,9 @@ struct PointerEvent {
 // wait for the next step), a touch reads Began in exactly one step and Ended in exactly one
 // step. While an edge has not been seen by a step, the pointer's reported position stays where
 // the edge happened, so a step always sees a press or release at its own position; later moves
-// show from the next step on. A finger that goes down and up within one frame reads Began in
-// one step and Ended in the next.
+// show from the next step on. A press always moves it to its own position, even past a release
+// that no step has seen (a click that paused the game), so the press's gesture starts there. A
+// finger that goes down and up within one frame reads Began in one step and Ended in the next.
 //
 // The first finger down also drives mouse button 0 and the mouse position, as most engines do.
 // Keys are per frame: keyDown holds for the frame the key went down.

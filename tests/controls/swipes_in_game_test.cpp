@@ -8,6 +8,7 @@
 #include "core/saved_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui_rect.h"
 #include "tests/e2e/script_runner.h"
 #include "tests/run/game_fixture.h"
 
@@ -97,6 +98,35 @@ TEST_F(SwipesInGameTest, TheCarsSectionsSlidePastTheOpenMarkAndCloseToExactlyZer
   drag({-300.0F, 0.0F});
   seconds(0.4F);
   EXPECT_EQ(x("aracSol"), -0.9F);
+}
+
+TEST_F(SwipesInGameTest, PausedWithTheMouseAndResumedWithAFingerNoSwipeIsMade) {
+  prefs().setInt(keys::kFirstRunDue, 0);
+  openGame();
+  run().tapToplay();
+  seconds(2.0F);
+  drag({400.0F, 0.0F});
+  seconds(0.3F);
+  ASSERT_TRUE(swipes().sagac);
+
+  platform::Input& input = *engine().subsystem<platform::Input>();
+  const auto centreOf = [&](const char* name) {
+    return object(name).getComponent<platform::UiRect>()->screenRect(input.screen()).centre();
+  };
+  const Vec2 pause = centreOf("pauseBtn");
+  input.feed(InputEvent::mouseDown(0, pause));
+  frames(1);
+  input.feed(InputEvent::mouseUp(0, pause));
+  frames(1);
+  ASSERT_TRUE(active("oyuniciAyar"));
+  const Vec2 resume = centreOf("oyunResume");
+  input.feed(InputEvent::fingerDown(1, resume));
+  frames(1);
+  input.feed(InputEvent::fingerUp(1, resume));
+  frames(3);
+  ASSERT_FALSE(active("oyuniciAyar"));
+  EXPECT_TRUE(swipes().sagac) << "the open section stays out: no swipe down from the pause";
+  EXPECT_GE(x("aracSag"), 0.737F);
 }
 
 TEST_F(SwipesInGameTest, ALongerOpeningBoughtForTheRunOutlivesTheControllersReset) {

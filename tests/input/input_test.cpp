@@ -128,6 +128,28 @@ TEST(Input, AStepSeesAPressWhereItHappenedAndLaterMovesAfterIt) {
   EXPECT_EQ(seen[0].mouse, Vec2(150, 100));
 }
 
+TEST(Input, APressAfterAnUnseenReleaseIsSeenWhereItHappened) {
+  // A click that stopped time, then a finger or the mouse pressing elsewhere to go on.
+  for (const bool finger : {false, true}) {
+    SCOPED_TRACE(finger ? "finger" : "mouse");
+    Rig rig;
+    rig.frame(0.02F);
+    rig.input.feed(InputEvent::mouseDown(0, {900, 1800}));
+    rig.frame(0.02F);
+    rig.engine.time().setTimeScale(0.0F);
+    rig.input.feed(InputEvent::mouseUp(0, {900, 1800}));
+    rig.frame(1.0F / 60);
+    rig.input.feed(finger ? InputEvent::fingerDown(1, {540, 900})
+                          : InputEvent::mouseDown(0, {540, 900}));
+    rig.frame(1.0F / 60);
+    rig.engine.time().setTimeScale(1.0F);
+    const std::vector<StepView> seen = rig.frame(0.02F);
+    ASSERT_EQ(seen.size(), 1U);
+    EXPECT_TRUE(seen[0].down && seen[0].up);
+    EXPECT_EQ(seen[0].mouse, Vec2(540, 900));
+  }
+}
+
 TEST(Input, TheFirstFingerDrivesTheMouse) {
   Rig rig;
   rig.input.feed(InputEvent::fingerDown(7, {10, 10}));

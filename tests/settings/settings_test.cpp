@@ -290,7 +290,7 @@ class GameSettingsTest : public testing_support::GameFixture {
 TEST_F(GameSettingsTest, TheSceneWiresTheSlidersButtonsAndSources) {
   openGame();
   frames(2);
-  auto& kameraSource = *object("kamera").getComponent<AudioSource>();
+  auto& kameraSource = *object("kameraClick").getComponent<AudioSource>();
 
   slider("enginesound").setValue(0.85F);
   slider("musicsound").setValue(0.5F);
@@ -353,7 +353,22 @@ TEST_F(GameSettingsTest, ThePauseSliderShowsTheListenerAndSetsIt) {
   EXPECT_FLOAT_EQ(slider("playsound").value(), 0.25F) << "the menu slider shows the saved value";
 }
 
-// The consent banner is kept across loads: after the game scene reloads, its buttons click once,
+TEST_F(GameSettingsTest, ButtonsClickOnEveryScreenThePaintShopToo) {
+  openGame();
+  frames(2);
+  const AudioSource& source = *object("kameraClick").getComponent<AudioSource>();
+  const std::size_t logLines = engine().log().lines().size();
+  int clicks = source.oneShotCount();
+  for (const char* name : {"shopOpen", "colorAc", "donanimBtn", "body", "gold", "colorKapa",
+                           "mekanAc", "mekanKapa", "shopClose"}) {
+    click(name);
+    frames(1);
+    EXPECT_EQ(source.oneShotCount(), ++clicks) << name << " clicks";
+  }
+  EXPECT_EQ(engine().log().lines().size(), logLines) << "and the log stays quiet";
+}
+
+// The consent card is kept across loads: after the game scene reloads, its buttons click once,
 // with the new scene's sound; the destroyed scenes' sounds are never reached.
 TEST(SoundSettings, ButtonsKeptAcrossLoadsClickWithTheCurrentScene) {
   platform::EngineConfig config;
