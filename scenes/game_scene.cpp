@@ -126,6 +126,8 @@ void buildGameScene(platform::Engine& engine) {
   buildContact(engine, car, menus, audio);
   // Last: the settings fill the garage's panel and give every button built so far its click.
   buildSoundSettings(engine, menus, *engine.findObject("settingRows"), audio);
+  // Above everything else, so the notice shows on every screen.
+  buildSavingNotice(engine);
 }
 
 }  // namespace scenes

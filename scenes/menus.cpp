@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/saving_notice.h"
 #include "core/toplu_scr.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
@@ -211,6 +212,21 @@ MenuParts buildMenus(platform::Engine& engine, TopluScr& run) {
   buildInGame(engine, parts, run);
   buildGuide(engine, parts, run);
   return parts;
+}
+
+void buildSavingNotice(platform::Engine& engine) {
+  platform::SceneObject& canvas =
+      ui_kit::group(engine, "savingCanvas", nullptr, {{kWidth, kHeight}});
+  // A thin strip at the top's middle, between the menu's badges and over the run's score bar
+  // edge, clear of every button; it lets presses through.
+  platform::Panel& strip =
+      ui_kit::panel(engine, "savingNotice", &canvas, {{520.0F, 56.0F}, {0.5F, 1.0F}, {0, -30}},
+                    platform::Colour{0.55F, 0.10F, 0.08F, 0.85F});
+  strip.setRaycastTarget(false);
+  ui_kit::label(engine, "savingNoticeText", &strip.object(), {{500.0F, 50.0F}},
+                "Progress is not being saved", 30.0F, palette::kInkLight);
+  strip.object().setActive(false);
+  canvas.addComponent<SavingNotice>().notice = &strip.object();
 }
 
 }  // namespace scenes

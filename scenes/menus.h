@@ -53,5 +53,8 @@ struct MenuParts {
 
 // Builds the menus; their buttons call the run controller `run`.
 MenuParts buildMenus(platform::Engine& engine, TopluScr& run);
+// Builds the small notice shown while the game's progress cannot be saved, on a canvas of its own
+// above everything built before it.
+void buildSavingNotice(platform::Engine& engine);
 
 }  // namespace scenes

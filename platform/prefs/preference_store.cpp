@@ -50,12 +50,17 @@ fs::path homeDirectory() {
   return {};
 }
 
-// Reads `file`, trying again a few times while the failure says nothing about the file.
+// Reads `file`, trying again a few times while the failure says nothing about the file. Damage
+// is found twice before it counts: it lasts, and a file moved aside by mistake costs the player
+// every value in it.
 std::optional<Failure> readPatiently(const fs::path& file, Opened& opened, Reading& reading) {
+  bool damageSeen = false;
   for (int attempt = 1;; ++attempt) {
     reading = Reading{};
     auto failure = store_file::openAndRead(file, opened, reading);
-    if (!failure || failure->fault != Fault::kTransient || attempt == kReadTries) return failure;
+    if (!failure || attempt == kReadTries) return failure;
+    if (failure->fault == Fault::kDamaged && std::exchange(damageSeen, true)) return failure;
+    if (failure->fault != Fault::kTransient && failure->fault != Fault::kDamaged) return failure;
     std::this_thread::sleep_for(kReadPause * attempt);
   }
 }

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -201,8 +202,17 @@ std::optional<Failure> checkIntegrity(sqlite3* db) {
   const int rc = sqlite3_step(stmt->get());
   if (rc != SQLITE_ROW) return sqliteFailure(db, rc);
   const std::string verdict = columnText(stmt->get(), 0);
-  if (verdict != "ok") return Failure{Fault::kDamaged, "is damaged (" + verdict + ")"};
-  return std::nullopt;
+  if (verdict == "ok") return std::nullopt;
+  // A page the check could not read is reported in its verdict with the read's error code: an
+  // I/O error there says nothing about the file.
+  static constexpr std::string_view kCode = "error code=";
+  if (const std::size_t at = verdict.find(kCode); at != std::string::npos) {
+    const int code = std::atoi(verdict.c_str() + at + kCode.size());
+    if ((code & 0xff) != SQLITE_CORRUPT && (code & 0xff) != SQLITE_NOTADB) {
+      return Failure{Fault::kTransient, "could not be read (" + verdict + ")"};
+    }
+  }
+  return Failure{Fault::kDamaged, "is damaged (" + verdict + ")"};
 }
 
 std::optional<Failure> prepareStatements(sqlite3* db, Connection& conn) {

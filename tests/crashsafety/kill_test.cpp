@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -85,6 +86,10 @@ Observed readStore(const fs::path& store) {
   fs::remove(file);
   fs::remove(file.string() + "-wal");
   fs::remove(file.string() + "-shm");
+  if (!fs::exists(store)) {
+    seen.problem = "no store file";
+    return seen;
+  }
   fs::copy_file(store, file);
   if (fs::exists(store.string() + "-wal")) {
     fs::copy_file(store.string() + "-wal", file.string() + "-wal");
@@ -148,15 +153,26 @@ std::pair<std::int64_t, int> paintSpent(const Observed& seen) {
   return {coins, owned};
 }
 
+// Whether the store's last word before the launch ended was that it could not save.
+bool failingAtTheEnd(const std::string& errors) {
+  const std::size_t last = errors.rfind("prefs: ");
+  if (last == std::string::npos) return false;
+  const std::string line = errors.substr(last, errors.find('\n', last) - last);
+  return line.find("trying again") != std::string::npos ||
+         line.find("is not saved") != std::string::npos;
+}
+
 // One store file killed again and again; returns what went wrong, one line per fault.
 struct KillSeries {
   int kills = 0;
-  int killedMidway = 0;  // Kills that landed before the launch finished on its own.
+  int killedMidway = 0;   // Kills that landed before the launch finished on its own.
+  int killedFailing = 0;  // Kills that landed while the store could not save.
   std::vector<std::string> faults;
 };
 
+// With `faulty`, the launches run sidecut_faulty, each with faults of its own.
 KillSeries killRepeatedly(const fs::path& dir, int kills, std::chrono::milliseconds span,
-                          std::uint32_t seed) {
+                          std::uint32_t seed, bool faulty = false) {
   KillSeries series;
   const fs::path store = dir / "prefs.sqlite";
   std::mt19937 random(seed);
@@ -167,11 +183,17 @@ KillSeries killRepeatedly(const fs::path& dir, int kills, std::chrono::milliseco
   int lowestOwned = paintSpent(before).second;
   for (int i = 0; i < kills; ++i) {
     const std::size_t launch = static_cast<std::size_t>(i) + 1;  // launch 0 made the starting file
+    const std::vector<std::string> environment = {
+        "SIDECUT_STORE_FAULTS=" + std::to_string(seed * 1000U + static_cast<std::uint32_t>(i))};
     const Outcome outcome =
-        runGame(dir, session(launch), store, std::chrono::milliseconds(delay(random)), i + 1);
+        faulty
+            ? runGame(dir, session(launch), store, std::chrono::milliseconds(delay(random)), i + 1,
+                      SIDECUT_FAULTY_BINARY, environment)
+            : runGame(dir, session(launch), store, std::chrono::milliseconds(delay(random)), i + 1);
     ++series.kills;
     if (outcome.killed) {
       ++series.killedMidway;
+      if (failingAtTheEnd(outcome.errors)) ++series.killedFailing;
     }
     const std::string at = "kill " + std::to_string(i) + " of " + dir.filename().string() + ": ";
     const Observed seen = readStore(store);
@@ -214,7 +236,8 @@ KillSeries killRepeatedly(const fs::path& dir, int kills, std::chrono::milliseco
 
 // Kills the game at random moments of a session that earns coins and checks that every store
 // it leaves behind opens cleanly, holds every committed result, and never a half-written one.
-TEST(KilledGame, StoreStaysWholeAndNeverLosesACommittedResult) {
+// Returns the kills that landed while the store could not save.
+int killAndCheck(bool faulty) {
   constexpr int kStores = 8;  // Independent files, killed in parallel to keep the test short.
   constexpr int kKillsEach = 25;
   static_assert(kKillsEach < kPaints, "each launch buys a paint of its own");
@@ -225,17 +248,21 @@ TEST(KilledGame, StoreStaysWholeAndNeverLosesACommittedResult) {
   std::vector<std::unique_ptr<ScratchDir>> dirs;
   dirs.reserve(kStores);
   for (int s = 0; s < kStores; ++s) {
-    dirs.push_back(std::make_unique<ScratchDir>("kill-" + std::to_string(s)));
+    dirs.push_back(
+        std::make_unique<ScratchDir>((faulty ? "faulty-kill-" : "kill-") + std::to_string(s)));
   }
   // An undisturbed launch first: it must work, and how long it takes bounds the kill moments.
   const auto started = std::chrono::steady_clock::now();
   const Outcome first = runGame(dirs[0]->path(), seedScript, dirs[0]->path() / "prefs.sqlite");
   const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - started);
-  ASSERT_EQ(first.code, 0) << first.errors;
-  ASSERT_EQ(first.answers.size(), 3U) << first.errors;
-  ASSERT_GT(first.answers[1]["value"].get<int>(), kStartTop) << "the runs earn coins";
-  ASSERT_LT(first.answers[0]["value"].get<int>(),
+  EXPECT_EQ(first.code, 0) << first.errors;
+  if (first.answers.size() != 3U) {
+    ADD_FAILURE() << first.errors;
+    return 0;
+  }
+  EXPECT_GT(first.answers[1]["value"].get<int>(), kStartTop) << "the runs earn coins";
+  EXPECT_LT(first.answers[0]["value"].get<int>(),
             kStartCoins + first.answers[1]["value"].get<int>() - kStartTop)
       << "the session spends";
   for (int s = 1; s < kStores; ++s) {
@@ -246,25 +273,31 @@ TEST(KilledGame, StoreStaysWholeAndNeverLosesACommittedResult) {
   std::vector<std::thread> workers;
   workers.reserve(kStores);
   for (int s = 0; s < kStores; ++s) {
-    workers.emplace_back(
-        [&, s] { results[s] = killRepeatedly(dirs[s]->path(), kKillsEach, span, 1234U + s); });
+    workers.emplace_back([&, s] {
+      results[s] = killRepeatedly(dirs[s]->path(), kKillsEach, span, 1234U + s, faulty);
+    });
   }
   for (std::thread& worker : workers) {
     worker.join();
   }
 
   int midway = 0;
+  int failing = 0;
   for (int s = 0; s < kStores; ++s) {
     EXPECT_EQ(results[s].kills, kKillsEach);
     midway += results[s].killedMidway;
+    failing += results[s].killedFailing;
     for (const std::string& fault : results[s].faults) {
       ADD_FAILURE() << fault;
     }
     // The game still starts on the file and reads back what the file holds.
     const fs::path store = dirs[s]->path() / "prefs.sqlite";
     const Outcome last = runGame(dirs[s]->path(), "pref bt\npref top\npref cp\n", store);
-    ASSERT_EQ(last.code, 0) << last.errors;
-    ASSERT_EQ(last.answers.size(), 3U) << last.errors;
+    EXPECT_EQ(last.code, 0) << last.errors;
+    if (last.answers.size() != 3U) {
+      ADD_FAILURE() << last.errors;
+      continue;
+    }
     EXPECT_EQ(last.errors.find("prefs:"), std::string::npos) << last.errors;
     const Observed seen = readStore(store);
     EXPECT_EQ(last.answers[0]["value"].get<std::int64_t>(), valueOf(seen, "bt"));
@@ -273,6 +306,18 @@ TEST(KilledGame, StoreStaysWholeAndNeverLosesACommittedResult) {
   }
   // Most kill moments fall inside the launch, so the kills really interrupt the game.
   EXPECT_GT(midway, kStores * kKillsEach / 2);
+  return failing;
+}
+
+TEST(KilledGame, StoreStaysWholeAndNeverLosesACommittedResult) { killAndCheck(false); }
+
+// The same with the store's file system failing at random (reads at the start, writes, syncs,
+// locks, the shared-memory file): many kills land while the store is retrying a commit or
+// playing a session it could not read, and still no committed result is lost.
+TEST(KilledGame, StoreStaysWholeWhenTheKillsLandInsideFaults) {
+  const int failing = killAndCheck(true);
+  EXPECT_GT(failing, 20) << "kills that landed while saving failed";
+  std::printf("kills while saving failed: %d of 200\n", failing);
 }
 
 }  // namespace
