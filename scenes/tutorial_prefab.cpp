@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/input_words.h"
 #include "controls/mobiletouchbas.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
@@ -13,6 +14,7 @@
 #include "scenes/meshes.h"
 #include "scenes/palette.h"
 #include "scenes/tuning.h"
+#include "scenes/ui_kit.h"
 
 namespace scenes {
 namespace {
@@ -99,6 +101,11 @@ void buildTutorial(platform::Engine& engine, const CarParts& car, const MenuPart
                    SceneObject& direc, SceneObject& geciciEngel) {
   buildTutorialRoad(engine, geciciEngel);
   addHintClips(*menus.touchKay->getComponent<platform::Animator>());
+  // Under the hand, the hint in words, naming the keys or the pad when the player uses them.
+  auto& words = ui_kit::label(engine, "touchKayWords", menus.touchKay,
+                              {{1000.0F, 80.0F}, {0.5F, 0.0F}, {0, -60}}, "", 44.0F,
+                              palette::kInkLight, platform::TextAlignment::kCentre, true);
+  words.object().addComponent<TutorialWords>().label = &words;
 
   auto& tutorial = direc.addComponent<Mobiletouchbas>();
   tutorial.aracsag = car.aracSag;
