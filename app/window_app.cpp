@@ -144,6 +144,7 @@ WindowApp::WindowApp(platform::Engine& engine, WindowSettings settings)
   }
 
   input_ = engine_.subsystem<platform::Input>();
+  gamepads_ = std::make_unique<GamepadConnections>();
   updateScreen();
   const glm::ivec2 size = pixelSize();
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -220,6 +221,7 @@ std::string WindowApp::openWindow() {
 }
 
 void WindowApp::closeWindow() {
+  gamepads_.reset();
   renderer_.reset();
   if (context_ != nullptr) {
     SDL_GL_DeleteContext(context_);
@@ -299,6 +301,9 @@ void WindowApp::handleEvents(bool waitForOne) {
 }
 
 void WindowApp::handle(const SDL_Event& event) {
+  if (gamepads_) {
+    gamepads_->handle(event);  // plugged in or out; the pad's events go to Input below
+  }
   switch (event.type) {
     case SDL_QUIT:
       engine_.requestQuit();

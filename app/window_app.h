@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/gamepad_connections.h"
 #include "platform/engine.h"
 #include "render/png_file.h"
 #include "render/renderer.h"
@@ -104,6 +105,7 @@ class WindowApp {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool videoStarted_ = false;
+  std::unique_ptr<GamepadConnections> gamepads_;
   std::unique_ptr<render::Renderer> renderer_;
   Presenter* presenter_ = nullptr;
 

@@ -1,5 +1,6 @@
 #include "app/window_events.h"
 
+#include <algorithm>
 #include <string>
 
 namespace app {
@@ -34,6 +35,44 @@ std::optional<int> buttonIndex(Uint8 button) {
     default:
       return std::nullopt;
   }
+}
+
+// The Input name of a game controller's button; nothing for those the game has no name for.
+std::optional<std::string> padButtonName(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return "PadA";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "PadB";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "PadX";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "PadY";
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return "PadBack";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "PadStart";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return "PadLeftShoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return "PadRightShoulder";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "PadUp";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "PadDown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "PadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "PadRight";
+    default:
+      return std::nullopt;
+  }
+}
+
+// A stick axis's value in -1..1.
+float axisValue(Sint16 value) {
+  return std::clamp(static_cast<float>(value) / static_cast<float>(SDL_JOYSTICK_AXIS_MAX), -1.0F,
+                    1.0F);
 }
 
 }  // namespace
@@ -80,6 +119,30 @@ std::optional<InputEvent> toInputEvent(const SDL_Event& event, const WindowGeome
       return event.type == SDL_KEYDOWN ? InputEvent::keyDown(std::move(name))
                                        : InputEvent::keyUp(std::move(name));
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      std::optional<std::string> name = padButtonName(event.cbutton.button);
+      if (!name) {
+        return std::nullopt;
+      }
+      return event.type == SDL_CONTROLLERBUTTONDOWN
+                 ? InputEvent::padButtonDown(event.cbutton.which, std::move(*name))
+                 : InputEvent::padButtonUp(event.cbutton.which, std::move(*name));
+    }
+    case SDL_CONTROLLERAXISMOTION:
+      switch (event.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          return InputEvent::padAxis(event.caxis.which, InputEvent::Axis::kX,
+                                     axisValue(event.caxis.value));
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          // SDL's y grows downward; the game's grows upward.
+          return InputEvent::padAxis(event.caxis.which, InputEvent::Axis::kY,
+                                     -axisValue(event.caxis.value));
+        default:
+          return std::nullopt;
+      }
+    case SDL_CONTROLLERDEVICEREMOVED:
+      return InputEvent::padRemoved(event.cdevice.which);
     default:
       return std::nullopt;
   }

@@ -1,5 +1,6 @@
 #include "controls/swipe_controller.h"
 
+#include "controls/game_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
@@ -19,7 +20,11 @@ Swipe SwipeController::readStep() {
   if (input == nullptr) {
     return Swipe::kNone;
   }
-  const Swipe swipe = readSwipe(*input, DEADZONE, tap, startTouch, swipeDelta);
+  Swipe swipe = readSwipe(*input, DEADZONE, tap, startTouch, swipeDelta);
+  if (swipe == Swipe::kNone) {
+    // A key or gamepad press is a whole swipe at once.
+    swipe = game_keys::swipeSincePhysicsStep(*input);
+  }
   switch (swipe) {
     case Swipe::kNone:
       break;

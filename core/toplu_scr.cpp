@@ -18,7 +18,6 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine.h"
 #include "platform/graphics/particle_system.h"
-#include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/widgets.h"
@@ -162,14 +161,6 @@ void TopluScr::fixedUpdate() {
   }
   if (durum || durum2) {
     rb->addForce(kJumpPush, platform::ForceMode::kVelocityChange);
-  }
-}
-
-void TopluScr::update() {
-  // Escape pauses a run, as the pause button does.
-  const platform::Input* input = engine().subsystem<platform::Input>();
-  if (input != nullptr && input->keyDown("Escape") && runOnScreen()) {
-    oyunPause();
   }
 }
 

@@ -91,7 +91,6 @@ class TopluScr : public platform::Component {
   void awake() override;
   void start() override;
   void fixedUpdate() override;
-  void update() override;
   void onApplicationFocus(bool hasFocus) override;
   void onApplicationQuit() override;
 

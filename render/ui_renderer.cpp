@@ -65,6 +65,10 @@ void main() {
 constexpr std::size_t kMaxQuads = 1024;
 // Corner radius of buttons, in reference pixels.
 constexpr float kButtonCorner = 22.0F;
+// The halo of the button holding the keyboard / gamepad focus: its width in reference pixels
+// and its colour.
+constexpr float kFocusHalo = 12.0F;
+constexpr Colour kFocusColour{1.0F, 0.80F, 0.10F, 1.0F};
 // The slider's track height and handle diameter as parts of its rectangle's height.
 constexpr float kTrackHeight = 0.36F;
 constexpr float kHandleSize = 0.9F;
@@ -376,6 +380,14 @@ void UiRenderer::drawButton(const platform::Button& button, const platform::Imag
   if (quad.texture == 0) {
     quad.radius =
         std::min(kButtonCorner * scale_, 0.5F * std::min(element.rect.size.x, element.rect.size.y));
+  }
+  if (button.focused()) {
+    Quad halo;
+    const float width = kFocusHalo * scale_;
+    halo.rect = {element.rect.min - Vec2(width), element.rect.size + Vec2(2.0F * width)};
+    halo.colour = faded(kFocusColour, element.alpha);
+    halo.radius = quad.radius + width;
+    push(halo);
   }
   push(quad);
 }

@@ -19,5 +19,8 @@ struct CarParts;
 // garage restores the longer opening times after the controller has reset them).
 void buildControls(platform::Engine& engine, TopluScr& run, const CarParts& car,
                    const std::array<platform::SceneObject*, 6>& audio);
+// Makes "keyControls", which plays the screens with keys and gamepads. Its main buttons are
+// found by name, so it runs after the menus, the results screen and the tutorial are built.
+void buildKeyControls(platform::Engine& engine, TopluScr& run);
 
 }  // namespace scenes

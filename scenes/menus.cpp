@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "controls/input_words.h"
 #include "core/saving_notice.h"
 #include "core/toplu_scr.h"
 #include "platform/anim/animation_clip.h"
@@ -109,6 +110,21 @@ void buildGuide(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
       "The store sells repair kits. Settings hold the volumes.",
       "Cups come with every hundred coins. Beat your best distance!",
   };
+  // The steps that say how to play, as told to a player on the keyboard or a gamepad.
+  const char* keySteps[5] = {
+      "Hi, I'm Mia. Welcome to the garage! Press Enter and I'll show you around.",
+      nullptr,
+      "Press Space to play. The arrow keys or A, D, W, S slide the side sections; Esc pauses.",
+      "The store sells repair kits. Settings hold the volumes. Tab moves between buttons.",
+      nullptr,
+  };
+  const char* padSteps[5] = {
+      "Hi, I'm Mia. Welcome to the garage! Press A and I'll show you around.",
+      nullptr,
+      "Press A to play. The stick or the d-pad slides the side sections; Start pauses.",
+      "The store sells repair kits. Settings hold the volumes. The d-pad picks a button.",
+      nullptr,
+  };
   const char* buttons[5] = {"next1", "next2", "next3", "next4", "finish"};
   void (TopluScr::*ops[5])() = {&TopluScr::next1, &TopluScr::next2, &TopluScr::next3,
                                 &TopluScr::next4, &TopluScr::finish};
@@ -122,9 +138,16 @@ void buildGuide(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
     ui_kit::panel(engine, "women" + std::to_string(i + 1) + "Face", &card,
                   {{150.0F, 150.0F}, {0.0F, 1.0F}, {110, -110}}, platform::Colour::white())
         .setImageName("guideFace");
-    ui_kit::label(engine, "women" + std::to_string(i + 1) + "Text", &card,
-                  {{680.0F, 250.0F}, {0.0F, 1.0F}, {560, -150}}, steps[i], 42.0F, palette::kInk,
-                  TextAlignment::kTopLeft);
+    platform::Label& text = ui_kit::label(engine, "women" + std::to_string(i + 1) + "Text", &card,
+                                          {{680.0F, 250.0F}, {0.0F, 1.0F}, {560, -150}}, steps[i],
+                                          42.0F, palette::kInk, TextAlignment::kTopLeft);
+    if (keySteps[i] != nullptr) {
+      auto& words = text.object().addComponent<InputWords>();
+      words.label = &text;
+      words.pointerWords = steps[i];
+      words.keyWords = keySteps[i];
+      words.padWords = padSteps[i];
+    }
     ui_kit::button(engine, buttons[i], &card, {{300.0F, 110.0F}, {1.0F, 0.0F}, {-190, 85}},
                    i == 4 ? "GOT IT" : "NEXT", ui_kit::secondaryLook(),
                    [&run, op = ops[i]] { (run.*op)(); });

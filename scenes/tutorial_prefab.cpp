@@ -4,10 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "controls/game_keys.h"
+#include "controls/input_words.h"
 #include "controls/mobiletouchbas.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/widgets.h"
@@ -38,6 +41,7 @@ constexpr platform::Colour kPracticeColour{0.98F, 0.78F, 0.16F, 1.0F};
 // One hint: its clip, its card under `touchKay`, the arrow and words it shows, and the
 // finger's path (reference pixels from its rest).
 struct Hint {
+  Swipe swipe;
   const char* clip;
   const char* card;
   const char* arrow;
@@ -48,25 +52,29 @@ struct Hint {
 
 constexpr float kHalfTravel = kHandTravel * 0.5F;
 const std::array<Hint, 4> kHints = {{
-    {"sagKayanim",
+    {Swipe::kRight,
+     "sagKayanim",
      "hintRight",
      "\u2192",
      "Swipe right to slide the right section out",
      {-kHalfTravel, 0.0F},
      {kHalfTravel, 0.0F}},
-    {"solKayanim",
+    {Swipe::kLeft,
+     "solKayanim",
      "hintLeft",
      "\u2190",
      "Swipe left to slide the left section out",
      {kHalfTravel, 0.0F},
      {-kHalfTravel, 0.0F}},
-    {"yukariKayanim",
+    {Swipe::kUp,
+     "yukariKayanim",
      "hintUp",
      "\u2191",
      "Swipe up to slide both sections out",
      {0.0F, -kHalfTravel},
      {0.0F, kHalfTravel}},
-    {"asagiKayanim",
+    {Swipe::kDown,
+     "asagiKayanim",
      "hintDown",
      "\u2193",
      "Swipe down to pull both sections back in",
@@ -115,9 +123,16 @@ void buildHints(platform::Engine& engine, SceneObject& touchKay) {
     ui_kit::label(engine, std::string(hint.card) + "Arrow", &card.object(),
                   {{300.0F, 220.0F}, {0.5F, 0.5F}, kGestureSpot}, hint.arrow, 180.0F,
                   palette::kInkLight, platform::TextAlignment::kCentre, true);
-    ui_kit::label(engine, std::string(hint.card) + "Text", &card.object(),
-                  {{size.x - 80.0F, 130.0F}, {0.5F, 0.0F}, {0, 85}}, hint.words, 52.0F,
-                  palette::kInkLight, platform::TextAlignment::kCentre, true);
+    platform::Label& words =
+        ui_kit::label(engine, std::string(hint.card) + "Text", &card.object(),
+                      {{size.x - 80.0F, 130.0F}, {0.5F, 0.0F}, {0, 85}}, hint.words, 52.0F,
+                      palette::kInkLight, platform::TextAlignment::kCentre, true);
+    // The words name the keys or the pad once the player plays with them.
+    auto& wording = words.object().addComponent<InputWords>();
+    wording.label = &words;
+    wording.pointerWords = hint.words;
+    wording.keyWords = game_keys::swipeHint(hint.swipe, platform::InputKind::kKey);
+    wording.padWords = game_keys::swipeHint(hint.swipe, platform::InputKind::kPad);
   }
   platform::Colour unseen = platform::Colour::white();
   unseen.a = 0.0F;

@@ -31,6 +31,16 @@ bool Input::key(std::string_view name) const { return keysHeld_.contains(name); 
 
 bool Input::keyDown(std::string_view name) const { return keysDown_.contains(name); }
 
+bool Input::keyDownSinceStep(std::string_view name) const {
+  return keysDownSinceStep_.contains(name);
+}
+
+void Input::takeStepPress(std::string_view name) {
+  if (auto found = keysDownSinceStep_.find(name); found != keysDownSinceStep_.end()) {
+    keysDownSinceStep_.erase(found);
+  }
+}
+
 void Input::frameInput() {
   keysDown_.clear();
   pointerEvents_.clear();
@@ -45,6 +55,7 @@ void Input::frameInput() {
 void Input::afterPhysicsStep() {
   wentDown_.fill(false);
   wentUp_.fill(false);
+  keysDownSinceStep_.clear();
   mouseEdgePending_ = false;
   mousePosition_ = mouseLatest_;
 
@@ -87,17 +98,46 @@ void Input::apply(const InputEvent& event) {
       moveFinger(event.finger, event.position);
       break;
     case Type::kKeyDown:
-      // A held key's repeats are not new presses.
-      if (keysHeld_.insert(event.key).second) {
-        keysDown_.insert(event.key);
+      if (!keysHeld_.contains(event.key)) {
+        lastKind_ = InputKind::kKey;
       }
+      pressKey(event.key);
       break;
     case Type::kKeyUp:
-      keysHeld_.erase(event.key);
+      releaseKey(event.key);
       break;
     case Type::kFocusLost:
       loseFocus();
       break;
+    case Type::kPadButtonDown:
+    case Type::kPadButtonUp:
+    case Type::kPadAxis:
+    case Type::kPadRemoved:
+      gamepads_.apply(event, [this](std::string_view key, bool down) {
+        if (down) {
+          lastKind_ = InputKind::kPad;
+          pressKey(key);
+        } else {
+          releaseKey(key);
+        }
+      });
+      break;
+  }
+}
+
+void Input::pressKey(std::string_view name) {
+  // A held key's repeats are not new presses.
+  if (keysHeld_.contains(name)) {
+    return;
+  }
+  keysHeld_.emplace(name);
+  keysDown_.emplace(name);
+  keysDownSinceStep_.emplace(name);
+}
+
+void Input::releaseKey(std::string_view name) {
+  if (auto found = keysHeld_.find(name); found != keysHeld_.end()) {
+    keysHeld_.erase(found);
   }
 }
 
@@ -122,6 +162,7 @@ void Input::pressMouse(int button, Vec2 position) {
   mouseEdgePending_ = true;
   held_[index] = true;
   wentDown_[index] = true;
+  lastKind_ = InputKind::kPointer;
   if (button == 0) {
     pointerEvents_.push_back({PointerEvent::Kind::kPress, position});
   }
@@ -161,6 +202,7 @@ void Input::pressFinger(std::int64_t finger, Vec2 position) {
     return;
   }
   touches_.push_back({Touch{finger, TouchPhase::kBegan, position}, position, false});
+  lastKind_ = InputKind::kPointer;
   if (!mouseFinger_) {
     mouseFinger_ = finger;
     pressMouse(0, position);
@@ -215,6 +257,7 @@ void Input::loseFocus() {
     held_[i] = false;
   }
   keysHeld_.clear();
+  gamepads_.clear();
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/gamepads.h"
 #include "platform/input/input_event.h"
 #include "platform/input/screen.h"
 #include "platform/math.h"
@@ -25,6 +26,9 @@ struct Touch {
   // Screen pixels, origin bottom-left, y up.
   Vec2 position{0.0F};
 };
+
+// What the player last pressed with.
+enum class InputKind { kPointer, kKey, kPad };
 
 // A press, move, release or cancel of the primary pointer (mouse button 0, or the first
 // finger), for the UI.
@@ -47,7 +51,9 @@ struct PointerEvent {
 // finger that goes down and up within one frame reads Began in one step and Ended in the next.
 //
 // The first finger down also drives mouse button 0 and the mouse position, as most engines do.
-// Keys are per frame: keyDown holds for the frame the key went down.
+// Keys are per frame: keyDown holds for the frame the key went down; keyDownSinceStep holds,
+// as the mouse edges do, until a physics step has run. Gamepad buttons and stick pushes read
+// as keys (see Gamepads).
 class Input : public Subsystem {
  public:
   // Mouse buttons 0 to kMouseButtons - 1 are tracked; other buttons are ignored.
@@ -80,6 +86,16 @@ class Input : public Subsystem {
   [[nodiscard]] bool key(std::string_view name) const;
   // True in the frame the key named `name` went down.
   [[nodiscard]] bool keyDown(std::string_view name) const;
+  // True if the key named `name` went down since the last physics step, so that code in
+  // fixedUpdate sees every press once, as it sees the mouse edges.
+  [[nodiscard]] bool keyDownSinceStep(std::string_view name) const;
+  // Forgets that the key went down since the last physics step: a press that has been used
+  // elsewhere (to move a focus) is then not also read by the next step.
+  void takeStepPress(std::string_view name);
+
+  // The pointer (mouse or finger), a key or a gamepad: whichever last went down. The pointer
+  // before anything has.
+  [[nodiscard]] InputKind lastInputKind() const { return lastKind_; }
 
   // The primary pointer's events applied this frame, in order, at their own positions.
   [[nodiscard]] const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
@@ -104,6 +120,8 @@ class Input : public Subsystem {
   void releaseFinger(std::int64_t finger, Vec2 position);
   void moveFinger(std::int64_t finger, Vec2 position);
   void loseFocus();
+  void pressKey(std::string_view name);
+  void releaseKey(std::string_view name);
   [[nodiscard]] TouchState* liveTouch(std::int64_t finger);
   static bool validButton(int button) { return button >= 0 && button < kMouseButtons; }
 
@@ -125,6 +143,9 @@ class Input : public Subsystem {
 
   std::set<std::string, std::less<>> keysHeld_;
   std::set<std::string, std::less<>> keysDown_;
+  std::set<std::string, std::less<>> keysDownSinceStep_;
+  Gamepads gamepads_;
+  InputKind lastKind_ = InputKind::kPointer;
 };
 
 }  // namespace platform

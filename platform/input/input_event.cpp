@@ -21,6 +21,13 @@ InputEvent keyEvent(InputEvent::Type type, std::string key) {
   return event;
 }
 
+InputEvent padEvent(InputEvent::Type type, std::int64_t pad) {
+  InputEvent event;
+  event.type = type;
+  event.pad = pad;
+  return event;
+}
+
 }  // namespace
 
 InputEvent InputEvent::mouseDown(int button, Vec2 position) {
@@ -56,5 +63,26 @@ InputEvent InputEvent::focusLost() {
   event.type = Type::kFocusLost;
   return event;
 }
+
+InputEvent InputEvent::padButtonDown(std::int64_t pad, std::string name) {
+  InputEvent event = padEvent(Type::kPadButtonDown, pad);
+  event.key = std::move(name);
+  return event;
+}
+
+InputEvent InputEvent::padButtonUp(std::int64_t pad, std::string name) {
+  InputEvent event = padEvent(Type::kPadButtonUp, pad);
+  event.key = std::move(name);
+  return event;
+}
+
+InputEvent InputEvent::padAxis(std::int64_t pad, Axis axis, float value) {
+  InputEvent event = padEvent(Type::kPadAxis, pad);
+  event.axis = axis;
+  event.value = value;
+  return event;
+}
+
+InputEvent InputEvent::padRemoved(std::int64_t pad) { return padEvent(Type::kPadRemoved, pad); }
 
 }  // namespace platform

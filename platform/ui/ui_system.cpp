@@ -32,6 +32,18 @@ void findTopmost(SceneObject& object, Vec2 point, const Screen& screen, SceneObj
   }
 }
 
+void collectButtons(SceneObject& object, std::vector<Button*>& buttons) {
+  if (!object.activeInHierarchy()) {
+    return;
+  }
+  if (auto* button = object.getComponent<Button>(); button != nullptr) {
+    buttons.push_back(button);
+  }
+  for (SceneObject* child : object.children()) {
+    collectButtons(*child, buttons);
+  }
+}
+
 bool overElement(const Component& element, const Screen& screen, Vec2 point) {
   const auto* rect = element.object().getComponent<UiRect>();
   return rect != nullptr && rect->screenRect(screen).contains(point);
@@ -46,9 +58,13 @@ void UiSystem::addModalLayer(ModalLayer& layer) { modalLayers_.emplace_back(&lay
 void UiSystem::frameInput() {
   // A scene loaded last frame, or a layer shown since, must not let presses slip beneath it.
   raiseModalLayers();
+  if (Button* focused = focused_.get(); focused != nullptr && !reachable(*focused)) {
+    setFocus(nullptr);
+  }
   for (const PointerEvent& event : input_.pointerEvents()) {
     switch (event.kind) {
       case PointerEvent::Kind::kPress:
+        setFocus(nullptr);  // pointing again: the focus has done its job
         press(event.position);
         break;
       case PointerEvent::Kind::kMove:
@@ -148,11 +164,73 @@ void UiSystem::release(Vec2 point) {
   }
   button->setPressed(false);
   if (targetAt(point).button == button) {
-    const Handle clicked = button->handle();
-    if (button->click()) {
-      ++clickCount_;
-      lastClicked_ = clicked;
-    }
+    deliverClick(*button);
+  }
+}
+
+void UiSystem::deliverClick(Button& button) {
+  const Handle clicked = button.handle();
+  if (button.click()) {
+    ++clickCount_;
+    lastClicked_ = clicked;
+  }
+}
+
+bool UiSystem::reachable(const Button& button) const {
+  if (!button.isActiveAndEnabled() || !button.interactable()) {
+    return false;
+  }
+  const auto* rect = button.object().getComponent<UiRect>();
+  return rect != nullptr && targetAt(rect->screenRect(input_.screen()).centre()).button == &button;
+}
+
+std::vector<Button*> UiSystem::reachableButtons() const {
+  std::vector<Button*> buttons;
+  for (SceneObject* root : engine_.roots()) {
+    collectButtons(*root, buttons);
+  }
+  std::erase_if(buttons, [this](const Button* button) { return !reachable(*button); });
+  return buttons;
+}
+
+bool UiSystem::clickIfReachable(Button& button) {
+  if (!reachable(button)) {
+    return false;
+  }
+  const long long before = clickCount_;
+  deliverClick(button);
+  return clickCount_ != before;
+}
+
+void UiSystem::moveFocus(int step) {
+  const std::vector<Button*> buttons = reachableButtons();
+  if (buttons.empty() || step == 0) {
+    return;
+  }
+  const auto count = static_cast<long long>(buttons.size());
+  const auto at = std::find(buttons.begin(), buttons.end(), focused_.get());
+  long long index = 0;
+  if (at != buttons.end()) {
+    index = ((at - buttons.begin() + step) % count + count) % count;
+  } else {
+    index = step > 0 ? 0 : count - 1;
+  }
+  setFocus(buttons[static_cast<std::size_t>(index)]);
+}
+
+bool UiSystem::clickFocused() {
+  Button* focused = focused_.get();
+  return focused != nullptr && clickIfReachable(*focused);
+}
+
+void UiSystem::setFocus(Button* button) {
+  if (Button* previous = focused_.get()) {
+    previous->setFocused(false);
+  }
+  focused_.reset();
+  if (button != nullptr) {
+    focused_ = button;
+    button->setFocused(true);
   }
 }
 

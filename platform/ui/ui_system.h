@@ -24,6 +24,10 @@ class ModalLayer;
 // the press is released over it; a pressed slider follows the pointer along its track until
 // the release.
 //
+// Without a pointer, a focus moves among the buttons a press could reach (moveFocus, in scene
+// order) and clicks the one it is on (clickFocused). The focused button knows it, so that the
+// renderer shows it; a pointer press, or the button going out of reach, takes the focus away.
+//
 // Active ModalLayers are kept above the scene's own roots (see ModalLayer).
 class UiSystem : public Subsystem {
  public:
@@ -40,6 +44,23 @@ class UiSystem : public Subsystem {
   // Keeps `layer`'s root above the scene while the layer is active (ModalLayer's awake).
   void addModalLayer(ModalLayer& layer);
 
+  // True if a press at the button's centre would click it: it is active, interactable and
+  // the topmost element there.
+  [[nodiscard]] bool reachable(const Button& button) const;
+  // The buttons a press could click now, in scene order.
+  [[nodiscard]] std::vector<Button*> reachableButtons() const;
+  // Clicks `button` as a press and release at its centre would, if it is reachable; true if
+  // it clicked.
+  bool clickIfReachable(Button& button);
+
+  // The button holding the focus, or nullptr when no focus shows.
+  [[nodiscard]] Button* focusedButton() const { return focused_.get(); }
+  // Moves the focus `step` buttons on among the reachable ones (back when negative), wrapping
+  // around; with no focus shown, forward starts at the first and back at the last.
+  void moveFocus(int step);
+  // Clicks the focused button; true if it clicked.
+  bool clickFocused();
+
   void frameInput() override;
   void frameEnd() override;
 
@@ -55,11 +76,14 @@ class UiSystem : public Subsystem {
   void release(Vec2 point);
   void dragTo(Slider& slider, Vec2 point) const;
   void raiseModalLayers();
+  void deliverClick(Button& button);
+  void setFocus(Button* button);
 
   Engine& engine_;
   const Input& input_;
   Ref<Button> pressedButton_;
   Ref<Slider> draggedSlider_;
+  Ref<Button> focused_;
   long long clickCount_ = 0;
   Handle lastClicked_;
   std::vector<Ref<ModalLayer>> modalLayers_;

@@ -104,6 +104,9 @@ class Button : public Component, public Fadeable {
   [[nodiscard]] bool pressed() const { return pressed_; }
   // Set by the UI system.
   void setPressed(bool pressed) { pressed_ = pressed; }
+  // True while the keyboard / gamepad focus is on it (drawn with a halo); set by the UI system.
+  [[nodiscard]] bool focused() const { return focused_; }
+  void setFocused(bool focused) { focused_ = focused; }
 
   [[nodiscard]] const Colour& normalColour() const { return normalColour_; }
   void setNormalColour(const Colour& colour) { normalColour_ = colour; }
@@ -122,6 +125,7 @@ class Button : public Component, public Fadeable {
   std::vector<std::function<void()>> onClick_;
   bool interactable_ = true;
   bool pressed_ = false;
+  bool focused_ = false;
   Colour normalColour_ = Colour::white();
   Colour pressedColour_{0.78F, 0.78F, 0.78F, 1.0F};
   Colour disabledColour_{0.78F, 0.78F, 0.78F, 0.5F};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -235,6 +236,117 @@ TEST(Input, KeyDownHoldsForTheFrameTheKeyWentDown) {
   EXPECT_TRUE(!rig.frames[2].down && rig.frames[2].held);
   EXPECT_TRUE(!rig.frames[3].down && !rig.frames[3].held);
   EXPECT_FALSE(rig.input.key("Space"));
+}
+
+TEST(Input, AKeyPressWaitsForAPhysicsStepAndIsSeenByOneOnly) {
+  Rig rig;
+  rig.input.feed(InputEvent::keyDown("Left"));
+  rig.frame(0.005F);  // no step in this frame
+  EXPECT_TRUE(rig.input.keyDownSinceStep("Left"));
+  rig.input.feed(InputEvent::keyUp("Left"));
+  rig.frame(0.005F);
+  EXPECT_TRUE(rig.input.keyDownSinceStep("Left")) << "released, but no step has seen it yet";
+  rig.frame(0.02F);
+  EXPECT_FALSE(rig.input.keyDownSinceStep("Left"));
+
+  rig.input.feed(InputEvent::keyDown("Right"));
+  rig.frame(0.005F);
+  rig.input.takeStepPress("Right");
+  EXPECT_FALSE(rig.input.keyDownSinceStep("Right")) << "taken";
+  EXPECT_TRUE(rig.input.key("Right")) << "still held";
+}
+
+TEST(Input, TheLastKindOfInputIsWhateverLastWentDown) {
+  struct Step {
+    InputEvent event;
+    platform::InputKind kind;
+  };
+  using platform::InputKind;
+  const std::vector<Step> steps{
+      {InputEvent::mouseMotion({5, 5}), InputKind::kPointer},
+      {InputEvent::keyDown("Tab"), InputKind::kKey},
+      {InputEvent::mouseDown(0, {5, 5}), InputKind::kPointer},
+      {InputEvent::keyDown("Tab"), InputKind::kPointer},  // a repeat of a held key
+      {InputEvent::padButtonDown(7, "PadA"), InputKind::kPad},
+      {InputEvent::keyUp("Tab"), InputKind::kPad},
+      {InputEvent::padAxis(7, InputEvent::Axis::kX, 0.2F), InputKind::kPad},
+      {InputEvent::fingerDown(1, {5, 5}), InputKind::kPointer},
+      {InputEvent::padAxis(7, InputEvent::Axis::kX, 0.2F), InputKind::kPointer},  // drift
+      {InputEvent::padAxis(7, InputEvent::Axis::kX, 0.9F), InputKind::kPad},
+  };
+  Rig rig;
+  EXPECT_EQ(rig.input.lastInputKind(), InputKind::kPointer);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    rig.input.feed(steps[i].event);
+    rig.frame(1.0F / 60);
+    EXPECT_EQ(rig.input.lastInputKind(), steps[i].kind);
+  }
+}
+
+TEST(Input, GamepadButtonsAreKeysOfTheirNamesAndAnUnpluggedPadLetsGo) {
+  Rig rig;
+  rig.input.feed(InputEvent::padButtonDown(1, "PadA"));
+  rig.input.feed(InputEvent::padButtonDown(2, "PadStart"));
+  rig.input.feed(InputEvent::padAxis(1, InputEvent::Axis::kY, 1.0F));
+  rig.frame(1.0F / 60);
+  EXPECT_TRUE(rig.input.keyDown("PadA"));
+  EXPECT_TRUE(rig.input.keyDownSinceStep("PadA"));
+  EXPECT_TRUE(rig.input.key("PadStickUp"));
+  EXPECT_TRUE(rig.input.key("PadStart"));
+
+  rig.input.feed(InputEvent::padRemoved(1));
+  rig.frame(1.0F / 60);
+  EXPECT_FALSE(rig.input.key("PadA"));
+  EXPECT_FALSE(rig.input.key("PadStickUp"));
+  EXPECT_TRUE(rig.input.key("PadStart")) << "the other pad still holds it";
+
+  rig.input.feed(InputEvent::padButtonUp(1, "PadStart"));  // not this pad's
+  rig.frame(1.0F / 60);
+  EXPECT_TRUE(rig.input.key("PadStart"));
+  rig.input.feed(InputEvent::padButtonUp(2, "PadStart"));
+  rig.frame(1.0F / 60);
+  EXPECT_FALSE(rig.input.key("PadStart"));
+}
+
+TEST(Input, OnePushOfTheStickPressesOneKeyWhateverItsPathBackToTheCentre) {
+  struct Move {
+    InputEvent::Axis axis;
+    float value;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Move> moves;
+    // The stick keys that went down, in order.
+    std::vector<std::string> presses;
+  };
+  using A = InputEvent::Axis;
+  const std::vector<Case> cases{
+      {"drift inside the dead zone", {{A::kX, 0.3F}, {A::kY, -0.3F}, {A::kX, 0.35F}}, {}},
+      {"a push right and back", {{A::kX, 0.6F}, {A::kX, 0.0F}}, {"PadStickRight"}},
+      {"a push down (y down is negative)", {{A::kY, -0.8F}, {A::kY, 0.0F}}, {"PadStickDown"}},
+      {"wobbling while out", {{A::kX, -0.9F}, {A::kX, -0.4F}, {A::kX, -0.9F}}, {"PadStickLeft"}},
+      {"turning while out", {{A::kX, 0.9F}, {A::kY, 0.9F}, {A::kX, 0.0F}}, {"PadStickRight"}},
+      {"two pushes", {{A::kY, 0.9F}, {A::kY, 0.1F}, {A::kY, 0.9F}}, {"PadStickUp", "PadStickUp"}},
+      {"a diagonal push goes by the longer axis", {{A::kX, 0.5F}, {A::kY, 0.6F}}, {"PadStickUp"}},
+  };
+  const std::vector<std::string> stickKeys{"PadStickLeft", "PadStickRight", "PadStickUp",
+                                           "PadStickDown"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    std::vector<std::string> presses;
+    for (const Move& move : c.moves) {
+      rig.input.feed(InputEvent::padAxis(3, move.axis, move.value));
+      rig.frame(1.0F / 60);
+      for (const std::string& key : stickKeys) {
+        if (rig.input.keyDown(key)) {
+          presses.push_back(key);
+        }
+      }
+    }
+    EXPECT_EQ(presses, c.presses);
+  }
 }
 
 }  // namespace

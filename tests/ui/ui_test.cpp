@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -215,6 +217,103 @@ TEST(UiSystem, APressedSliderFollowsThePointerAlongItsTrack) {
   rig.engine.tick(1.0F / 60);
   EXPECT_EQ(changes, (std::vector<float>{25, 75, 100}));
   EXPECT_EQ(rig.ui.draggedSlider(), nullptr);
+}
+
+// Four buttons in a row across the canvas, "b0" to "b3", each counting its clicks; b1 is not
+// interactable, b2 sits under a covering panel, and b3 is hidden.
+struct FocusRow {
+  FocusRow()
+      : rig([this](Engine& e) {
+          for (int i = 0; i < 4; ++i) {
+            SceneObject& object = e.createObject("b" + std::to_string(i));
+            object.addComponent<UiRect>(Vec2(200, 100), Vec2(0.5F, 0.5F),
+                                        Vec2(static_cast<float>(i - 2) * 250.0F + 125.0F, 0));
+            buttons[i] = &object.addComponent<Button>();
+            buttons[i]->addOnClick([this, i] { ++clicks[i]; });
+          }
+          buttons[1]->setInteractable(false);
+          SceneObject& cover = e.createObject("cover");
+          cover.addComponent<UiRect>(Vec2(220, 120), Vec2(0.5F, 0.5F), Vec2(125, 0));
+          cover.addComponent<Panel>();
+          buttons[3]->object().setActive(false);
+        }) {}
+
+  // The index of the focused button, or -1.
+  [[nodiscard]] int focused() const {
+    for (int i = 0; i < 4; ++i) {
+      if (rig.ui.focusedButton() == buttons[i]) {
+        EXPECT_TRUE(buttons[i]->focused());
+        return i;
+      }
+      EXPECT_FALSE(buttons[i]->focused());
+    }
+    return -1;
+  }
+
+  std::array<Button*, 4> buttons{};
+  std::array<int, 4> clicks{};
+  Rig rig;
+};
+
+TEST(UiSystem, OnlyButtonsAPressWouldClickAreReachable) {
+  FocusRow row;
+  EXPECT_EQ(row.rig.ui.reachableButtons(), (std::vector<Button*>{row.buttons[0]}));
+  EXPECT_FALSE(row.rig.ui.clickIfReachable(*row.buttons[2])) << "covered";
+  EXPECT_FALSE(row.rig.ui.clickIfReachable(*row.buttons[1])) << "not interactable";
+  EXPECT_TRUE(row.rig.ui.clickIfReachable(*row.buttons[0]));
+  EXPECT_EQ(row.clicks, (std::array<int, 4>{1, 0, 0, 0}));
+  EXPECT_EQ(row.rig.ui.clickCount(), 1);
+  EXPECT_EQ(row.rig.ui.lastClicked(), row.buttons[0]->handle());
+}
+
+TEST(UiSystem, TheFocusWalksTheReachableButtonsInSceneOrderAndWraps) {
+  struct Step {
+    int move;
+    int focused;
+  };
+  struct Case {
+    const char* name;
+    bool uncoverAndEnable;  // b1 interactable and b2 uncovered
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases{
+      {"one reachable", false, {{1, 0}, {1, 0}, {-1, 0}}},
+      {"three reachable, forward", true, {{1, 0}, {1, 1}, {1, 2}, {1, 0}}},
+      {"three reachable, back from none", true, {{-1, 2}, {-1, 1}, {-1, 0}, {-1, 2}}},
+      {"three reachable, two at once", true, {{1, 0}, {2, 2}, {-4, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FocusRow row;
+    if (c.uncoverAndEnable) {
+      row.buttons[1]->setInteractable(true);
+      row.rig.engine.findObject("cover")->setActive(false);
+    }
+    EXPECT_EQ(row.focused(), -1) << "no focus shows before a key moves it";
+    for (const Step& step : c.steps) {
+      row.rig.ui.moveFocus(step.move);
+      EXPECT_EQ(row.focused(), step.focused) << "after moving " << step.move;
+    }
+  }
+}
+
+TEST(UiSystem, TheFocusClicksItsButtonAndGoesWhenThePointerOrTheButtonDoes) {
+  FocusRow row;
+  row.rig.ui.moveFocus(1);
+  EXPECT_TRUE(row.rig.ui.clickFocused());
+  EXPECT_EQ(row.clicks[0], 1);
+  EXPECT_EQ(row.focused(), 0) << "a click keeps the focus where it is";
+
+  row.rig.tap({10, 10});  // a pointer press anywhere
+  EXPECT_EQ(row.focused(), -1);
+  EXPECT_FALSE(row.rig.ui.clickFocused());
+
+  row.rig.ui.moveFocus(1);
+  row.buttons[0]->setInteractable(false);
+  row.rig.engine.tick(1.0F / 60);
+  EXPECT_EQ(row.focused(), -1) << "a button out of reach loses the focus";
+  row.rig.ui.moveFocus(1);
+  EXPECT_EQ(row.focused(), -1) << "nothing is left to focus";
 }
 
 TEST(UiRect, ElementsScaleWithTheScreenAndStayCentred) {
