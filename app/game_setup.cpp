@@ -25,7 +25,9 @@ platform::EngineConfig engineConfig(const AppOptions& options) {
 
 bool storeUsable(const platform::Engine& engine, std::ostream& err) {
   const auto& refusal = engine.prefs().refusal();
-  if (!refusal) return true;
+  if (!refusal) {
+    return true;
+  }
   if (refusal->reason == platform::PreferenceStore::Refusal::Reason::kInUse) {
     err << "sidecut is already running with this store: " << refusal->file.string() << '\n';
   } else {

@@ -9,5 +9,7 @@ void SavingNotice::start() { show(engine().prefs().savingFails()); }
 void SavingNotice::lateUpdate() { show(engine().prefs().savingFails()); }
 
 void SavingNotice::show(bool failing) {
-  if (notice->activeSelf() != failing) notice->setActive(failing);
+  if (notice->activeSelf() != failing) {
+    notice->setActive(failing);
+  }
 }

@@ -1,7 +1,5 @@
 #include "platform/quit_signals.h"
 
-#include <signal.h>
-
 #include <csignal>
 #include <initializer_list>
 

@@ -62,7 +62,9 @@ int verdict(Call call) {
       error = plan.error;
     }
   }
-  if (error != SQLITE_OK) ++s.failed;
+  if (error != SQLITE_OK) {
+    ++s.failed;
+  }
   return error;
 }
 
@@ -76,27 +78,39 @@ const sqlite3_io_methods& methods(sqlite3_file* file) { return *real(file)->pMet
 
 int fileClose(sqlite3_file* f) { return methods(f).xClose(real(f)); }
 int fileRead(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
-  if (const int error = verdict(Call::kRead)) return error;
+  if (const int error = verdict(Call::kRead)) {
+    return error;
+  }
   return methods(f).xRead(real(f), data, amount, offset);
 }
 int fileWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-  if (const int error = verdict(Call::kWrite)) return error;
+  if (const int error = verdict(Call::kWrite)) {
+    return error;
+  }
   return methods(f).xWrite(real(f), data, amount, offset);
 }
 int fileTruncate(sqlite3_file* f, sqlite3_int64 size) {
-  if (const int error = verdict(Call::kTruncate)) return error;
+  if (const int error = verdict(Call::kTruncate)) {
+    return error;
+  }
   return methods(f).xTruncate(real(f), size);
 }
 int fileSync(sqlite3_file* f, int flags) {
-  if (const int error = verdict(Call::kSync)) return error;
+  if (const int error = verdict(Call::kSync)) {
+    return error;
+  }
   return methods(f).xSync(real(f), flags);
 }
 int fileSize(sqlite3_file* f, sqlite3_int64* size) {
-  if (const int error = verdict(Call::kFileSize)) return error;
+  if (const int error = verdict(Call::kFileSize)) {
+    return error;
+  }
   return methods(f).xFileSize(real(f), size);
 }
 int fileLock(sqlite3_file* f, int level) {
-  if (const int error = verdict(Call::kLock)) return error;
+  if (const int error = verdict(Call::kLock)) {
+    return error;
+  }
   return methods(f).xLock(real(f), level);
 }
 int fileUnlock(sqlite3_file* f, int level) { return methods(f).xUnlock(real(f), level); }
@@ -109,7 +123,9 @@ int fileControl(sqlite3_file* f, int op, void* arg) {
 int fileSectorSize(sqlite3_file* f) { return methods(f).xSectorSize(real(f)); }
 int fileDevice(sqlite3_file* f) { return methods(f).xDeviceCharacteristics(real(f)); }
 int fileShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-  if (const int error = verdict(Call::kShmMap)) return error;
+  if (const int error = verdict(Call::kShmMap)) {
+    return error;
+  }
   return methods(f).xShmMap(real(f), page, size, extend, out);
 }
 int fileShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -137,18 +153,26 @@ sqlite3_vfs* realVfs() { return state().real; }
 int vfsOpen(sqlite3_vfs* /*vfs*/, const char* name, sqlite3_file* file, int flags, int* outFlags) {
   auto* shim = reinterpret_cast<File*>(file);
   shim->base.pMethods = nullptr;
-  if (const int error = verdict(Call::kOpen)) return error;
+  if (const int error = verdict(Call::kOpen)) {
+    return error;
+  }
   shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
   const int rc = realVfs()->xOpen(realVfs(), name, shim->real, flags, outFlags);
-  if (shim->real->pMethods != nullptr) shim->base.pMethods = &kMethods;
+  if (shim->real->pMethods != nullptr) {
+    shim->base.pMethods = &kMethods;
+  }
   return rc;
 }
 int vfsDelete(sqlite3_vfs* /*vfs*/, const char* name, int syncDir) {
-  if (const int error = verdict(Call::kDelete)) return error;
+  if (const int error = verdict(Call::kDelete)) {
+    return error;
+  }
   return realVfs()->xDelete(realVfs(), name, syncDir);
 }
 int vfsAccess(sqlite3_vfs* /*vfs*/, const char* name, int flags, int* out) {
-  if (const int error = verdict(Call::kAccess)) return error;
+  if (const int error = verdict(Call::kAccess)) {
+    return error;
+  }
   return realVfs()->xAccess(realVfs(), name, flags, out);
 }
 int vfsFullPathname(sqlite3_vfs* /*vfs*/, const char* name, int size, char* out) {
@@ -183,7 +207,9 @@ int vfsCurrentTimeInt64(sqlite3_vfs* /*vfs*/, sqlite3_int64* out) {
 void install() {
   State& s = state();
   const std::lock_guard guard(s.mutex);
-  if (s.real != nullptr) return;
+  if (s.real != nullptr) {
+    return;
+  }
   s.real = sqlite3_vfs_find(nullptr);
   static sqlite3_vfs vfs = {
       2,

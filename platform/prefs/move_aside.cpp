@@ -22,7 +22,9 @@ std::string describe(int error) { return std::generic_category().message(error);
 // 0 when nothing is at `path`, EEXIST when something is, else the error that hides the answer.
 int probe(const std::string& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0) return EEXIST;
+  if (::lstat(path.c_str(), &info) == 0) {
+    return EEXIST;
+  }
   return errno == ENOENT ? 0 : errno;
 }
 
@@ -38,8 +40,12 @@ std::string timestamp() {
 // Never replaces an existing file. Where the filesystem cannot promise that, the caller's check
 // that the name is free stands in for it.
 int renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL) return errno;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  if (errno != EINVAL) {
+    return errno;
+  }
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
@@ -50,12 +56,16 @@ bool noHardLinks(int error) {
 // The first <base>[-N] under which none of the files would replace another.
 std::string freeName(const std::string& base, MoveAsideResult& result) {
   for (int n = 1;; ++n) {
-    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    std::string name = n == 1 ? base : base + "-" + std::to_string(n);
     int taken = 0;
     for (const char* suffix : kSuffixes) {
-      if (taken == 0) taken = probe(name + suffix);
+      if (taken == 0) {
+        taken = probe(name + suffix);
+      }
     }
-    if (taken == 0) return name;
+    if (taken == 0) {
+      return name;
+    }
     if (taken != EEXIST) {
       result.error = "cannot check " + name + ": " + describe(taken);
       return name;
@@ -67,21 +77,29 @@ std::string freeName(const std::string& base, MoveAsideResult& result) {
 
 MoveAsideResult moveAside(const std::filesystem::path& file, const MoveStepHook& beforeStep) {
   const auto step = [&](const std::string& name) {
-    if (beforeStep) beforeStep(name);
+    if (beforeStep) {
+      beforeStep(name);
+    }
   };
   const std::string from = file.string();
   std::vector<std::string> present;  // main file first, then the side files there are
   for (const char* suffix : kSuffixes) {
-    if (probe(from + suffix) == EEXIST) present.emplace_back(suffix);
+    if (probe(from + suffix) == EEXIST) {
+      present.emplace_back(suffix);
+    }
   }
   MoveAsideResult result;
   result.aside = freeName(from + ".corrupt-" + timestamp(), result);
-  if (!result.error.empty()) return result;
+  if (!result.error.empty()) {
+    return result;
+  }
 
   bool linked = true;
   for (const std::string& suffix : present) {
     step("link" + (suffix.empty() ? "" : " " + suffix));
-    if (::link((from + suffix).c_str(), (result.aside + suffix).c_str()) == 0) continue;
+    if (::link((from + suffix).c_str(), (result.aside + suffix).c_str()) == 0) {
+      continue;
+    }
     const int error = errno;
     if (!noHardLinks(error) || &suffix != &present.front()) {
       result.error = "cannot link " + result.aside + suffix + ": " + describe(error);
@@ -92,14 +110,15 @@ MoveAsideResult moveAside(const std::filesystem::path& file, const MoveStepHook&
   }
   // The copy is whole: the original's names go, its side files before it, so a stop halfway
   // leaves at worst the main file, which the next start finds damaged and moves again.
-  for (auto it = present.rbegin(); it != present.rend(); ++it) {
-    const std::string& suffix = *it;
+  for (std::size_t i = present.size(); i-- > 0;) {
+    const std::string& suffix = present[i];
     const std::string detail = suffix.empty() ? "" : " " + suffix;
     step((linked ? "unlink" : "rename") + detail);
     const int error = linked ? (::unlink((from + suffix).c_str()) == 0 ? 0 : errno)
                              : renameNoReplace(from + suffix, result.aside + suffix);
     if (error != 0) {
-      result.error = "cannot move " + from + suffix + ": " + describe(error);
+      result.error = "cannot move " + from;
+      result.error += suffix + ": " + describe(error);
       return result;
     }
   }

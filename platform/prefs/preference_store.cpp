@@ -43,7 +43,9 @@ constexpr std::chrono::milliseconds kReadPause(20);
 std::string inQuotes(const fs::path& path) { return "\"" + path.string() + "\""; }
 
 fs::path homeDirectory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return home;
+  }
   if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
     return user->pw_dir;
   }
@@ -58,9 +60,15 @@ std::optional<Failure> readPatiently(const fs::path& file, Opened& opened, Readi
   for (int attempt = 1;; ++attempt) {
     reading = Reading{};
     auto failure = store_file::openAndRead(file, opened, reading);
-    if (!failure || attempt == kReadTries) return failure;
-    if (failure->fault == Fault::kDamaged && std::exchange(damageSeen, true)) return failure;
-    if (failure->fault != Fault::kTransient && failure->fault != Fault::kDamaged) return failure;
+    if (!failure || attempt == kReadTries) {
+      return failure;
+    }
+    if (failure->fault == Fault::kDamaged && std::exchange(damageSeen, true)) {
+      return failure;
+    }
+    if (failure->fault != Fault::kTransient && failure->fault != Fault::kDamaged) {
+      return failure;
+    }
     std::this_thread::sleep_for(kReadPause * attempt);
   }
 }
@@ -118,7 +126,9 @@ void PreferenceStore::Impl::open(const fs::path& path) {
     return;
   }
   std::error_code error;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
+  if (path.has_parent_path()) {
+    fs::create_directories(path.parent_path(), error);
+  }
   if (error) {
     say("prefs: cannot create " + inQuotes(path.parent_path()) + " (" + error.message() + ")" +
         memoryOnly);
@@ -200,7 +210,9 @@ void PreferenceStore::Impl::refuse(Refusal::Reason reason, const fs::path& path,
 
 void PreferenceStore::Impl::set(std::string_view key, Value value) {
   auto it = values.find(key);
-  if (it == values.end()) it = values.emplace(std::string(key), store_file::Entry{}).first;
+  if (it == values.end()) {
+    it = values.emplace(std::string(key), store_file::Entry{}).first;
+  }
   it->second.value = std::move(value);
   if (!file.empty() && !it->second.pending) {
     it->second.pending = true;
@@ -209,12 +221,18 @@ void PreferenceStore::Impl::set(std::string_view key, Value value) {
 }
 
 void PreferenceStore::Impl::commitFrame() {
-  if (file.empty()) return;
-  if (failing) {
-    if (--wait <= 0) tryWrite();
+  if (file.empty()) {
     return;
   }
-  if (!pending.empty()) tryWrite();
+  if (failing) {
+    if (--wait <= 0) {
+      tryWrite();
+    }
+    return;
+  }
+  if (!pending.empty()) {
+    tryWrite();
+  }
 }
 
 // Writes everything pending in one transaction. A failure keeps it all pending, so the writes
@@ -223,7 +241,9 @@ bool PreferenceStore::Impl::tryWrite() {
   std::optional<std::string> problem;
   if (!conn) {
     problem = reattach();
-    if (file.empty()) return false;
+    if (file.empty()) {
+      return false;
+    }
   }
   if (!problem && !pending.empty()) {
     if (auto error = store_file::commitRows(*conn, pending)) {
@@ -234,9 +254,13 @@ bool PreferenceStore::Impl::tryWrite() {
     failed(*problem);
     return false;
   }
-  for (Row* row : pending) row->second.pending = false;
+  for (Row* row : pending) {
+    row->second.pending = false;
+  }
   pending.clear();
-  if (failing) say("prefs: " + inQuotes(file) + " is saved to again");
+  if (failing) {
+    say("prefs: " + inQuotes(file) + " is saved to again");
+  }
   failing = false;
   backoff = 0;
   return true;
@@ -245,11 +269,17 @@ bool PreferenceStore::Impl::tryWrite() {
 std::optional<std::string> PreferenceStore::Impl::reattach() {
   std::string lockProblem;
   const StoreLock::Result locked = lock.acquire(file, lockProblem);
-  if (locked == StoreLock::Result::kHeldElsewhere) return "is in use by another process";
-  if (locked == StoreLock::Result::kUnavailable) return "could not be locked (" + lockProblem + ")";
+  if (locked == StoreLock::Result::kHeldElsewhere) {
+    return "is in use by another process";
+  }
+  if (locked == StoreLock::Result::kUnavailable) {
+    return "could not be locked (" + lockProblem + ")";
+  }
   Opened opened;
   Reading reading;
-  if (auto failure = store_file::openAndRead(file, opened, reading)) return failure->problem;
+  if (auto failure = store_file::openAndRead(file, opened, reading)) {
+    return failure->problem;
+  }
   if (!store_file::sameValues(reading.values, *baseline)) {
     keepInMemory(inQuotes(file) +
                  " was changed by another program while this session could not save; this "
@@ -257,7 +287,9 @@ std::optional<std::string> PreferenceStore::Impl::reattach() {
     return std::nullopt;
   }
   Connection ready;
-  if (auto failure = store_file::makeWritable(opened, ready)) return failure->problem;
+  if (auto failure = store_file::makeWritable(opened, ready)) {
+    return failure->problem;
+  }
   conn = std::move(ready);
   baseline.reset();
   return std::nullopt;
@@ -275,7 +307,9 @@ void PreferenceStore::Impl::failed(const std::string& problem) {
 
 void PreferenceStore::Impl::keepInMemory(const std::string& why) {
   say("prefs: " + why);
-  for (Row* row : pending) row->second.pending = false;
+  for (Row* row : pending) {
+    row->second.pending = false;
+  }
   pending.clear();
   file.clear();
   conn.reset();
@@ -283,9 +317,15 @@ void PreferenceStore::Impl::keepInMemory(const std::string& why) {
 }
 
 void PreferenceStore::Impl::save() {
-  if (file.empty()) return;
-  if ((failing || !pending.empty()) && !tryWrite()) return;
-  if (!conn) return;
+  if (file.empty()) {
+    return;
+  }
+  if ((failing || !pending.empty()) && !tryWrite()) {
+    return;
+  }
+  if (!conn) {
+    return;
+  }
   // A checkpoint fsyncs the WAL, copies it into the main file and fsyncs that too.
   if (auto error = store_file::checkpoint(*conn)) {
     say("prefs: could not sync " + inQuotes(file) + " to storage (" + *error +
@@ -301,7 +341,9 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file, LogSink log)
 }
 
 PreferenceStore::~PreferenceStore() {
-  if (!impl_->file.empty() && !impl_->pending.empty()) impl_->tryWrite();
+  if (!impl_->file.empty() && !impl_->pending.empty()) {
+    impl_->tryWrite();
+  }
 }
 
 std::filesystem::path PreferenceStore::defaultPath(std::string_view game) {

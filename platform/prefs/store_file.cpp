@@ -67,10 +67,18 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
 }
 
 const char* kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISDIR(mode)) {
+    return "a folder";
+  }
+  if (S_ISFIFO(mode)) {
+    return "a named pipe";
+  }
+  if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    return "a device";
+  }
+  if (S_ISSOCK(mode)) {
+    return "a socket";
+  }
   return "not a regular file";
 }
 
@@ -84,11 +92,17 @@ std::optional<Failure> notAFile(mode_t mode) {
 // Opens without blocking, so a pipe or a device put there cannot stall the start.
 std::optional<Failure> checkHeader(const fs::path& file) {
   static constexpr std::string_view kMagic("SQLite format 3\0", 16);
-  if (auto failure = checkKind(file)) return failure;
+  if (auto failure = checkKind(file)) {
+    return failure;
+  }
   struct stat info {};
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0 && errno == ENOENT) return std::nullopt;
-  if (fd < 0) return Failure{Fault::kTransient, "could not be opened (" + describe(errno) + ")"};
+  if (fd < 0 && errno == ENOENT) {
+    return std::nullopt;
+  }
+  if (fd < 0) {
+    return Failure{Fault::kTransient, "could not be opened (" + describe(errno) + ")"};
+  }
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return notAFile(info.st_mode);
@@ -97,16 +111,24 @@ std::optional<Failure> checkHeader(const fs::path& file) {
   const ssize_t got = ::read(fd, header.data(), header.size());
   const int readError = errno;
   ::close(fd);
-  if (got < 0) return Failure{Fault::kTransient, "could not be read (" + describe(readError) + ")"};
-  if (got == 0 || std::string_view(header.data(), got) == kMagic) return std::nullopt;
+  if (got < 0) {
+    return Failure{Fault::kTransient, "could not be read (" + describe(readError) + ")"};
+  }
+  if (got == 0 || std::string_view(header.data(), got) == kMagic) {
+    return std::nullopt;
+  }
   return Failure{Fault::kDamaged, "is not a database (it lacks the SQLite header)"};
 }
 
 std::optional<Failure> readFormat(sqlite3* db, int& format) {
   auto stmt = prepare(db, "PRAGMA user_version");
-  if (!stmt) return sqliteFailure(db, sqlite3_errcode(db));
+  if (!stmt) {
+    return sqliteFailure(db, sqlite3_errcode(db));
+  }
   const int rc = sqlite3_step(stmt->get());
-  if (rc != SQLITE_ROW) return sqliteFailure(db, rc);
+  if (rc != SQLITE_ROW) {
+    return sqliteFailure(db, rc);
+  }
   format = sqlite3_column_int(stmt->get(), 0);
   if (format < 0 || format / 1000 > kFormatMajor) {
     return Failure{Fault::kNewer, "was written by a newer version of the game (store format " +
@@ -122,7 +144,9 @@ std::optional<Failure> checkSchema(sqlite3* db, bool& fresh) {
   auto tables = prepare(db,
                         "SELECT name FROM sqlite_schema WHERE type = 'table' AND "
                         "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
-  if (!tables) return sqliteFailure(db, sqlite3_errcode(db));
+  if (!tables) {
+    return sqliteFailure(db, sqlite3_errcode(db));
+  }
   std::string names;
   bool hasPrefs = false;
   int rc = SQLITE_OK;
@@ -131,30 +155,46 @@ std::optional<Failure> checkSchema(sqlite3* db, bool& fresh) {
     hasPrefs = hasPrefs || name == "prefs";
     names += (names.empty() ? "" : ", ") + name;
   }
-  if (rc != SQLITE_DONE) return sqliteFailure(db, rc);
+  if (rc != SQLITE_DONE) {
+    return sqliteFailure(db, rc);
+  }
   fresh = names.empty();
-  if (fresh) return std::nullopt;
-  if (!hasPrefs) return notAStore("its tables are " + names);
+  if (fresh) {
+    return std::nullopt;
+  }
+  if (!hasPrefs) {
+    return notAStore("its tables are " + names);
+  }
 
   auto columns = prepare(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid");
-  if (!columns) return sqliteFailure(db, sqlite3_errcode(db));
+  if (!columns) {
+    return sqliteFailure(db, sqlite3_errcode(db));
+  }
   std::string layout;
   int found = 0;
   while ((rc = sqlite3_step(columns->get())) == SQLITE_ROW) {
     const std::string name = columnText(columns->get(), 0);
     const bool key = sqlite3_column_int(columns->get(), 1) != 0;
     layout += (layout.empty() ? "" : ", ") + name + (key ? " primary key" : "");
-    if ((name == "key" && key) || name == "type" || name == "value") ++found;
+    if ((name == "key" && key) || name == "type" || name == "value") {
+      ++found;
+    }
   }
-  if (rc != SQLITE_DONE) return sqliteFailure(db, rc);
-  if (found != 3) return notAStore("prefs has columns " + layout);
+  if (rc != SQLITE_DONE) {
+    return sqliteFailure(db, rc);
+  }
+  if (found != 3) {
+    return notAStore("prefs has columns " + layout);
+  }
   return std::nullopt;
 }
 
 // Floats are kept as their bit pattern: a REAL column turns NaN into NULL and may drop the sign
 // of -0, while the bits come back exactly.
 std::optional<Value> decode(sqlite3_stmt* stmt, int typeColumn, int valueColumn) {
-  if (sqlite3_column_type(stmt, typeColumn) != SQLITE_INTEGER) return std::nullopt;
+  if (sqlite3_column_type(stmt, typeColumn) != SQLITE_INTEGER) {
+    return std::nullopt;
+  }
   const int storage = sqlite3_column_type(stmt, valueColumn);
   const std::int64_t number = sqlite3_column_int64(stmt, valueColumn);
   switch (static_cast<ValueType>(sqlite3_column_int64(stmt, typeColumn))) {
@@ -171,7 +211,9 @@ std::optional<Value> decode(sqlite3_stmt* stmt, int typeColumn, int valueColumn)
       }
       return Value(std::bit_cast<float>(static_cast<std::uint32_t>(number)));
     case ValueType::kString:
-      if (storage != SQLITE_TEXT) return std::nullopt;
+      if (storage != SQLITE_TEXT) {
+        return std::nullopt;
+      }
       return Value(columnText(stmt, valueColumn));
   }
   return std::nullopt;
@@ -179,30 +221,42 @@ std::optional<Value> decode(sqlite3_stmt* stmt, int typeColumn, int valueColumn)
 
 std::optional<Failure> load(sqlite3* db, Reading& reading) {
   auto rows = prepare(db, "SELECT key, type, value FROM prefs");
-  if (!rows) return sqliteFailure(db, sqlite3_errcode(db));
+  if (!rows) {
+    return sqliteFailure(db, sqlite3_errcode(db));
+  }
   int rc = SQLITE_OK;
   while ((rc = sqlite3_step(rows->get())) == SQLITE_ROW) {
     const bool textKey = sqlite3_column_type(rows->get(), 0) == SQLITE_TEXT;
     std::string key = columnText(rows->get(), 0);
     auto value = textKey ? decode(rows->get(), 1, 2) : std::nullopt;
     if (!value) {
-      if (reading.skipped++ == 0) reading.firstSkipped = key;
+      if (reading.skipped++ == 0) {
+        reading.firstSkipped = key;
+      }
       continue;
     }
     reading.values.emplace(std::move(key), Entry{std::move(*value)});
   }
-  if (rc != SQLITE_DONE) return sqliteFailure(db, rc);
+  if (rc != SQLITE_DONE) {
+    return sqliteFailure(db, rc);
+  }
   return std::nullopt;
 }
 
 // Reads the whole file once, so damage anywhere is found now rather than halfway through a run.
 std::optional<Failure> checkIntegrity(sqlite3* db) {
   auto stmt = prepare(db, "PRAGMA quick_check(1)");
-  if (!stmt) return sqliteFailure(db, sqlite3_errcode(db));
+  if (!stmt) {
+    return sqliteFailure(db, sqlite3_errcode(db));
+  }
   const int rc = sqlite3_step(stmt->get());
-  if (rc != SQLITE_ROW) return sqliteFailure(db, rc);
+  if (rc != SQLITE_ROW) {
+    return sqliteFailure(db, rc);
+  }
   const std::string verdict = columnText(stmt->get(), 0);
-  if (verdict == "ok") return std::nullopt;
+  if (verdict == "ok") {
+    return std::nullopt;
+  }
   // A page the check could not read is reported in its verdict with the read's error code: an
   // I/O error there says nothing about the file.
   static constexpr std::string_view kCode = "error code=";
@@ -247,7 +301,7 @@ void bind(sqlite3_stmt* upsert, const Row& row) {
     sqlite3_bind_int(upsert, 2, static_cast<int>(ValueType::kFloat));
     sqlite3_bind_int64(upsert, 3, std::bit_cast<std::uint32_t>(*real));
   } else {
-    const std::string& text = std::get<std::string>(value);
+    const auto& text = std::get<std::string>(value);
     sqlite3_bind_int(upsert, 2, static_cast<int>(ValueType::kString));
     sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
   }
@@ -258,18 +312,26 @@ void bind(sqlite3_stmt* upsert, const Row& row) {
 std::optional<Failure> checkKind(const fs::path& file) {
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0) {
-    if (errno == ENOENT) return std::nullopt;
+    if (errno == ENOENT) {
+      return std::nullopt;
+    }
     return Failure{Fault::kTransient, "could not be opened (" + describe(errno) + ")"};
   }
-  if (!S_ISREG(info.st_mode)) return notAFile(info.st_mode);
+  if (!S_ISREG(info.st_mode)) {
+    return notAFile(info.st_mode);
+  }
   return std::nullopt;
 }
 
 bool sameValues(const Values& a, const Values& b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size()) {
+    return false;
+  }
   for (const auto& [key, entry] : a) {
     const auto it = b.find(key);
-    if (it == b.end() || it->second.value.index() != entry.value.index()) return false;
+    if (it == b.end() || it->second.value.index() != entry.value.index()) {
+      return false;
+    }
     const Value& other = it->second.value;
     if (const float* real = std::get_if<float>(&entry.value)) {
       if (std::bit_cast<std::uint32_t>(*real) !=
@@ -284,12 +346,16 @@ bool sameValues(const Values& a, const Values& b) {
 }
 
 std::optional<Failure> openAndRead(const fs::path& file, Opened& opened, Reading& reading) {
-  if (auto failure = checkHeader(file)) return failure;
+  if (auto failure = checkHeader(file)) {
+    return failure;
+  }
   sqlite3* raw = nullptr;
   const int rc =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   DbPtr db(raw);
-  if (rc != SQLITE_OK) return sqliteFailure(db.get(), rc);
+  if (rc != SQLITE_OK) {
+    return sqliteFailure(db.get(), rc);
+  }
   // Another program's lock on the file is waited out for a while at the start, where a failed
   // read costs the session its saving; once writable, see makeWritable().
   sqlite3_busy_timeout(db.get(), 1000);
@@ -299,11 +365,19 @@ std::optional<Failure> openAndRead(const fs::path& file, Opened& opened, Reading
 
   int format = 0;
   bool fresh = false;
-  if (auto failure = checkIntegrity(db.get())) return failure;
-  if (auto failure = readFormat(db.get(), format)) return failure;
-  if (auto failure = checkSchema(db.get(), fresh)) return failure;
+  if (auto failure = checkIntegrity(db.get())) {
+    return failure;
+  }
+  if (auto failure = readFormat(db.get(), format)) {
+    return failure;
+  }
+  if (auto failure = checkSchema(db.get(), fresh)) {
+    return failure;
+  }
   if (!fresh) {
-    if (auto failure = load(db.get(), reading)) return failure;
+    if (auto failure = load(db.get(), reading)) {
+      return failure;
+    }
   }
   opened.db = std::move(db);
   opened.fresh = fresh;
@@ -319,13 +393,21 @@ std::optional<Failure> openAndRead(const fs::path& file, Opened& opened, Reading
 std::optional<Failure> makeWritable(Opened& opened, Connection& conn) {
   sqlite3* db = opened.db.get();
   std::string setup = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
-  if (opened.fresh) setup += "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value);";
+  if (opened.fresh) {
+    setup += "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value);";
+  }
   // A file from before versions were recorded holds format 1.0; a newer minor keeps its number.
-  if (opened.format < kFormat) setup += "PRAGMA user_version = " + std::to_string(kFormat) + ";";
+  if (opened.format < kFormat) {
+    setup += "PRAGMA user_version = " + std::to_string(kFormat) + ";";
+  }
   const int rc = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return sqliteFailure(db, rc, "written");
+  if (rc != SQLITE_OK) {
+    return sqliteFailure(db, rc, "written");
+  }
   Connection ready;
-  if (auto failure = prepareStatements(db, ready)) return failure;
+  if (auto failure = prepareStatements(db, ready)) {
+    return failure;
+  }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   // No other copy of the game writes here (the store's lock sees to that), so this only waits
   // out another program's brief lock; a commit that still fails is tried again frames later.
@@ -337,17 +419,25 @@ std::optional<Failure> makeWritable(Opened& opened, Connection& conn) {
 
 std::optional<std::string> commitRows(Connection& conn, const std::vector<Row*>& rows) {
   sqlite3* db = conn.db.get();
-  if (run(conn.begin.get()) != SQLITE_DONE) return sqlite3_errmsg(db);
+  if (run(conn.begin.get()) != SQLITE_DONE) {
+    return sqlite3_errmsg(db);
+  }
   const auto abandon = [&] {
     std::string error = sqlite3_errmsg(db);
-    if (sqlite3_get_autocommit(db) == 0) run(conn.rollback.get());
+    if (sqlite3_get_autocommit(db) == 0) {
+      run(conn.rollback.get());
+    }
     return error;
   };
   for (const Row* row : rows) {
     bind(conn.upsert.get(), *row);
-    if (run(conn.upsert.get()) != SQLITE_DONE) return abandon();
+    if (run(conn.upsert.get()) != SQLITE_DONE) {
+      return abandon();
+    }
   }
-  if (run(conn.commit.get()) != SQLITE_DONE) return abandon();
+  if (run(conn.commit.get()) != SQLITE_DONE) {
+    return abandon();
+  }
   return std::nullopt;
 }
 
@@ -355,7 +445,9 @@ std::optional<std::string> checkpoint(Connection& conn) {
   sqlite3_stmt* stmt = conn.checkpoint.get();
   const bool synced = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0;
   sqlite3_reset(stmt);
-  if (synced) return std::nullopt;
+  if (synced) {
+    return std::nullopt;
+  }
   return sqlite3_errmsg(conn.db.get());
 }
 

@@ -27,7 +27,9 @@ std::map<StoreLock::Key, StoreLock::Holding>& StoreLock::holdings() {
 }
 
 StoreLock::Result StoreLock::acquire(const std::filesystem::path& store, std::string& error) {
-  if (key_) return Result::kTaken;
+  if (key_) {
+    return Result::kTaken;
+  }
   const std::string path = store.string() + ".lock";
   // Non-blocking, so a pipe put in the lock file's place cannot stall the start.
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
@@ -56,7 +58,9 @@ StoreLock::Result StoreLock::acquire(const std::filesystem::path& store, std::st
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int why = errno;
     ::close(fd);
-    if (why == EWOULDBLOCK) return Result::kHeldElsewhere;
+    if (why == EWOULDBLOCK) {
+      return Result::kHeldElsewhere;
+    }
     error = "cannot lock " + path + ": " + describe(why);
     return Result::kUnavailable;
   }
@@ -66,7 +70,9 @@ StoreLock::Result StoreLock::acquire(const std::filesystem::path& store, std::st
 }
 
 StoreLock::~StoreLock() {
-  if (!key_) return;
+  if (!key_) {
+    return;
+  }
   const std::lock_guard guard(holdingsMutex());
   auto& held = holdings();
   const auto it = held.find(*key_);

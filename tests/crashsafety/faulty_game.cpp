@@ -11,7 +11,9 @@ namespace {
 // failed reads at its start and commits that keep failing for many frames.
 bool installFromEnvironment() {
   const char* seed = std::getenv("SIDECUT_STORE_FAULTS");
-  if (seed == nullptr) return false;
+  if (seed == nullptr) {
+    return false;
+  }
   faulty_vfs::install();
   faulty_vfs::failAtRandom(static_cast<std::uint32_t>(std::stoul(seed)), 60, 100);
   return true;
