@@ -15,6 +15,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, std::os
   AppOptions options;
   CLI::App cli{"sidecut: an endless driving game of swipes and sliding side sections", "sidecut"};
   cli.set_version_flag("--version", std::string("sidecut ") + versionString());
+  // --help shows each option's default, taken from AppOptions.
+  cli.option_defaults()->always_capture_default();
   cli.add_flag("--headless", options.headless, "Run without a window, driven by --script");
   cli.add_option("--script", options.script, "Automation script: one command a line");
   cli.add_option("--seed", options.seed, "Seed of the random source (reproduces a session)");
@@ -25,7 +27,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, std::os
                                                            {"nofill", platform::AdFill::kNoFill},
                                                            {"offline", platform::AdFill::kOffline}};
   cli.add_option("--ads", options.ads, "Adverts: fill (default), nofill or offline (no network)")
-      ->transform(CLI::CheckedTransformer(adFills, CLI::ignore_case));
+      ->transform(CLI::CheckedTransformer(adFills, CLI::ignore_case))
+      ->default_str("fill");
   cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 16384));
   cli.add_option("--height", options.height, "Window height in pixels")
       ->check(CLI::Range(64, 16384));

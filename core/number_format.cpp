@@ -1,15 +1,40 @@
 #include "core/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
-namespace numbers {
+#include "platform/engine.h"
+#include "platform/system/system_services.h"
 
-std::string general(double value) {
+namespace numbers {
+namespace {
+
+// Both writers below use the C locale's '.'.
+std::string separatedBy(std::string text, char separator) {
+  std::ranges::replace(text, '.', separator);
+  return text;
+}
+
+}  // namespace
+
+char decimalSeparator(const platform::Engine& engine) {
+  const auto* system = engine.subsystem<platform::SystemServices>();
+  return system != nullptr ? system->decimalSeparator() : '.';
+}
+
+std::string general(double value, char separator) {
   char buffer[32];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+  return ec == std::errc() ? separatedBy(std::string(buffer, end), separator) : std::string("0");
+}
+
+std::string sevenDigits(float value, char separator) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
+  return separatedBy(text, separator);
 }
 
 double roundToTenths(double value) {

@@ -51,8 +51,9 @@ void SimpleCarControl::UpdateWheelPose(const platform::WheelCollider& collider,
 void SimpleCarControl::guncelle() {
   mesafe = (object().position().z - bas) * kKilometresPerUnit;
   const double rounded = numbers::roundToTenths(static_cast<double>(mesafe));
-  mesafetxt->setText(numbers::general(rounded) + " Km");
+  const char separator = numbers::decimalSeparator(engine());
+  mesafetxt->setText(numbers::general(rounded, separator) + " Km");
   m = rounded;
-  hizimiz->setText(numbers::general(static_cast<double>(hiz)) + "v");
+  hizimiz->setText(numbers::general(static_cast<double>(hiz), separator) + "v");
   hiz = speed_table::speedStepFor(mesafe, hiz);
 }

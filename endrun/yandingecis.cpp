@@ -143,7 +143,8 @@ void Yandingecis::lateUpdate() {
       // The last step stops on the run's distance: 0.1 steps summed in floats fall just
       // short of many distances, and one more full step would show 0.1 km too much.
       sayac3 = std::min(sayac3 + kDistanceStep, ds);
-      distance->setText(numbers::general(numbers::roundToTenths(static_cast<double>(sayac3))));
+      distance->setText(numbers::general(numbers::roundToTenths(static_cast<double>(sayac3)),
+                                         numbers::decimalSeparator(engine())));
     } else {
       play(bt, "disatnceanim");
       d1 = false;

@@ -1,8 +1,8 @@
 #include "garage/panelgecis.h"
 
-#include <cstdio>
 #include <string>
 
+#include "core/number_format.h"
 #include "core/saved_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
@@ -15,13 +15,6 @@ constexpr float kPanelHideSeconds = 1.1F;
 
 std::string savedInt(const platform::PreferenceStore& prefs, std::string_view key) {
   return std::to_string(prefs.getInt(key));
-}
-
-// A float as the menu shows it: up to seven significant digits, no trailing zeros.
-std::string sevenDigits(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
-  return text;
 }
 
 }  // namespace
@@ -38,7 +31,8 @@ void Panelgecis::awake() {
     anamenurp->setText(savedInt(prefs, keys::kRepairKits));
     anamenubest->setText(savedInt(prefs, keys::kBestScore));
     anamenucp->setText(savedInt(prefs, keys::kCups));
-    anamenuds->setText(sevenDigits(prefs.getFloat(keys::kBestDistance)));
+    anamenuds->setText(numbers::sevenDigits(prefs.getFloat(keys::kBestDistance),
+                                            numbers::decimalSeparator(engine())));
   } else {
     // A first run, or a store missing any balance: every balance and best starts again.
     prefs.setInt(keys::kCups, 0);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine.h"
+#include "platform/system/user_locale.h"
 
 namespace platform {
 namespace {
@@ -19,7 +20,10 @@ std::string printable(std::string_view text) {
 
 }  // namespace
 
-SystemServices::SystemServices(Engine& engine) : engine_(&engine) { setOpener(nullptr); }
+SystemServices::SystemServices(Engine& engine)
+    : engine_(&engine), decimalSeparator_(userDecimalSeparator()) {
+  setOpener(nullptr);
+}
 
 bool SystemServices::openAddress(std::string_view url) {
   if (!isOpenableAddress(url)) {

@@ -15,7 +15,8 @@ namespace platform {
 class Engine;
 
 // The desktop around the game: network reachability, opening web addresses in the browser,
-// and passing the engine's screen-sleep setting to whoever controls the screen. Components
+// passing the engine's screen-sleep setting to whoever controls the screen, and the user's
+// number format. Components
 // reach it by engine().subsystem<SystemServices>().
 class SystemServices : public Subsystem {
  public:
@@ -38,6 +39,9 @@ class SystemServices : public Subsystem {
   // Openers started and not yet collected.
   [[nodiscard]] std::size_t runningChildren() const { return children_.running(); }
 
+  // The decimal separator of the user's locale, read once when the service starts.
+  [[nodiscard]] char decimalSeparator() const { return decimalSeparator_; }
+
   // Called on the first frame and whenever Engine::sleepTimeout() changes.
   void setSleepTimeoutHandler(SleepTimeoutHandler handler);
 
@@ -51,6 +55,7 @@ class SystemServices : public Subsystem {
   Opener opener_;
   SleepTimeoutHandler sleepHandler_;
   std::optional<int> passedSleepTimeout_;
+  char decimalSeparator_;
 };
 
 }  // namespace platform

@@ -77,4 +77,19 @@ TEST_F(BinaryTest, CommandLineErrorsExitWithTwo) {
   EXPECT_EQ(runGame("--help").code, 0);
 }
 
+TEST(Binary, HelpGivesEveryOptionWithItsDefaultAndVersionTheBuildsVersion) {
+  const RunResult help = runGame("--help");
+  ASSERT_EQ(help.code, 0);
+  // Each option, with its default where it takes a value.
+  for (const char* shown :
+       {"--headless", "--script", "--seed UINT=1", "--prefs", "--frame-ms FLOAT:POSITIVE=16.6667",
+        "=fill", "--width INT:INT in [64 - 16384]=540", "--height INT:INT in [64 - 16384]=960",
+        "--fullscreen", "--fps INT:INT in [1 - 1000]=60", "--screenshot-after", "--frame-times"}) {
+    EXPECT_NE(help.out.find(shown), std::string::npos) << shown << " in\n" << help.out;
+  }
+  const RunResult version = runGame("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("sidecut ") + SIDECUT_VERSION + "\n");
+}
+
 }  // namespace

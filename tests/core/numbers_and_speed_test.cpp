@@ -47,7 +47,8 @@ TEST(NumberFormat, DistancesRoundToTenthsHalfToEvenAndDropTrailingZeros) {
   const Case cases[] = {{0.25F, "0.2"},   {0.26F, "0.3"},   {3.0F, "3"},  {0.0F, "0"},
                         {12.34F, "12.3"}, {-0.26F, "-0.3"}, {2.05F, "2"}, {99.99F, "100"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(numbers::general(numbers::roundToTenths(static_cast<double>(c.distance))), c.shown)
+    EXPECT_EQ(numbers::general(numbers::roundToTenths(static_cast<double>(c.distance)), '.'),
+              c.shown)
         << c.distance;
   }
 }
@@ -57,7 +58,7 @@ TEST(NumberFormat, TruncationTowardZero) {
   EXPECT_EQ(numbers::truncated(0.0F), "0");
   EXPECT_EQ(numbers::truncated(-2.7F), "-2");
   EXPECT_EQ(numbers::truncated(1e20F), "2147483647");
-  EXPECT_EQ(numbers::general(11.0), "11");
+  EXPECT_EQ(numbers::general(11.0, '.'), "11");
 }
 
 }  // namespace
