@@ -124,6 +124,7 @@ void buildGameScene(platform::Engine& engine) {
   buildAdverts(engine, run);
   // The contact and crash wiring finds the other builders' objects by name.
   buildContact(engine, car, menus, audio);
+  outlineRunLabels(menus);
   // Last: the settings fill the garage's panel and give every button built so far its click.
   buildSoundSettings(engine, menus, *engine.findObject("settingRows"), audio);
 }

@@ -54,4 +54,8 @@ struct MenuParts {
 // Builds the menus; their buttons call the run controller `run`.
 MenuParts buildMenus(platform::Engine& engine, TopluScr& run);
 
+// Outlines every label shown over the road during a run (those under the in-game menu, the
+// pause panel's card aside), including those other builders put there.
+void outlineRunLabels(const MenuParts& parts);
+
 }  // namespace scenes
