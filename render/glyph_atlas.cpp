@@ -118,6 +118,19 @@ LineMetrics GlyphAtlas::lineMetrics(FontFace face, int pixelSize) {
   return sized != nullptr ? sized->metrics : LineMetrics{};
 }
 
+int GlyphAtlas::textWidth(FontFace face, int pixelSize, std::string_view text) {
+  int width = 0;
+  char32_t previous = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t code = nextCodePoint(text, at);
+    if (const Glyph* found = glyph(face, pixelSize, code)) {
+      width += found->advance + (previous != 0 ? kerning(face, pixelSize, previous, code) : 0);
+    }
+    previous = code;
+  }
+  return width;
+}
+
 int GlyphAtlas::kerning(FontFace face, int pixelSize, char32_t previous, char32_t next) {
   const SizedFont* sized = font(face, pixelSize);
   if (sized == nullptr) {

@@ -58,6 +58,8 @@ class GlyphAtlas {
   int kerning(FontFace face, int pixelSize, char32_t previous, char32_t next);
   // The line measures at `pixelSize`; zero without a font.
   LineMetrics lineMetrics(FontFace face, int pixelSize);
+  // The width of `text` (UTF-8, one line) at `pixelSize`: the glyphs' advances and kerning.
+  int textWidth(FontFace face, int pixelSize, std::string_view text);
 
   // Pixels on a side now.
   [[nodiscard]] int size() const { return size_; }

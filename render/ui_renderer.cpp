@@ -419,19 +419,6 @@ void UiRenderer::drawSlider(const platform::Slider& slider, const Element& eleme
   push(knob);
 }
 
-int UiRenderer::measure(std::string_view text, FontFace face, int size) {
-  int width = 0;
-  char32_t previous = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const char32_t code = nextCodePoint(text, at);
-    if (const Glyph* glyph = atlas_.glyph(face, size, code)) {
-      width += glyph->advance + (previous != 0 ? atlas_.kerning(face, size, previous, code) : 0);
-    }
-    previous = code;
-  }
-  return width;
-}
-
 void UiRenderer::breakLines(std::string_view text, FontFace face, int size, float maxWidth) {
   // Each '\n' ends a line; a line wider than maxWidth breaks at its last space that fits (a
   // single word wider than that stays whole).
@@ -460,7 +447,7 @@ void UiRenderer::breakLines(std::string_view text, FontFace face, int size, floa
         lines_.push_back({text.substr(lineStart, lastSpace - lineStart), widthBeforeSpace});
         lineStart = lastSpace + 1;
         lastSpace = std::string_view::npos;
-        width = measure(text.substr(lineStart, at - lineStart), face, size);
+        width = atlas_.textWidth(face, size, text.substr(lineStart, at - lineStart));
       }
     }
     lines_.push_back({text.substr(lineStart, newline - lineStart), width});
@@ -487,38 +474,59 @@ void UiRenderer::drawLabel(const platform::Label& label, const Element& element)
   const Vec2 align = alignmentOf(label.alignment());
   const auto blockHeight =
       static_cast<float>((static_cast<int>(lines_.size()) - 1) * metrics.lineSkip + metrics.height);
-  float lineTop = std::round(rect.max().y - (rect.size.y - blockHeight) * align.y);
+  const float top = std::round(rect.max().y - (rect.size.y - blockHeight) * align.y);
+  const TextBlock block{face, size, metrics, rect, align, top};
 
+  // The outline is the text drawn in its colour at eight whole-pixel offsets around it, under
+  // the text itself.
+  if (label.outlineWidth() > 0.0F) {
+    const Colour rim = faded(label.outlineColour(), element.alpha);
+    const float width = std::max(1.0F, std::round(label.outlineWidth() * scale_));
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (dx != 0 || dy != 0) {
+          drawLines(block, rim, Vec2(static_cast<float>(dx), static_cast<float>(dy)) * width);
+        }
+      }
+    }
+  }
+  drawLines(block, colour, Vec2(0.0F));
+}
+
+void UiRenderer::drawLines(const TextBlock& block, const Colour& colour, Vec2 offset) {
   Quad quad;
   quad.colour = colour;
   quad.texture = atlasTexture_.id();
   const float texel = 1.0F / static_cast<float>(atlas_.size());
+  float lineTop = block.top + offset.y;
   for (const Line& line : lines_) {
-    float penX = std::round(rect.min.x + (rect.size.x - static_cast<float>(line.width)) * align.x);
+    float penX = std::round(block.rect.min.x +
+                            (block.rect.size.x - static_cast<float>(line.width)) * block.align.x) +
+                 offset.x;
     char32_t previous = 0;
     for (std::size_t at = 0; at < line.text.size();) {
       const char32_t code = nextCodePoint(line.text, at);
-      const Glyph* glyph = atlas_.glyph(face, size, code);
+      const Glyph* glyph = atlas_.glyph(block.face, block.size, code);
       if (glyph == nullptr) {
         continue;
       }
       if (previous != 0) {
-        penX += static_cast<float>(atlas_.kerning(face, size, previous, code));
+        penX += static_cast<float>(atlas_.kerning(block.face, block.size, previous, code));
       }
       previous = code;
       if (glyph->width > 0) {
         const float left = penX + static_cast<float>(glyph->left);
-        const float top = lineTop - static_cast<float>(glyph->top);
+        const float glyphTop = lineTop - static_cast<float>(glyph->top);
         const auto w = static_cast<float>(glyph->width);
         const auto h = static_cast<float>(glyph->height);
-        quad.rect = {{left, top - h}, {w, h}};
+        quad.rect = {{left, glyphTop - h}, {w, h}};
         quad.uvTopLeft = Vec2(static_cast<float>(glyph->x), static_cast<float>(glyph->y)) * texel;
         quad.uvBottomRight = quad.uvTopLeft + Vec2(w, h) * texel;
         push(quad);
       }
       penX += static_cast<float>(glyph->advance);
     }
-    lineTop -= static_cast<float>(metrics.lineSkip);
+    lineTop -= static_cast<float>(block.metrics.lineSkip);
   }
 }
 

@@ -80,6 +80,16 @@ class UiRenderer {
     std::string_view text;
     int width = 0;  // pixels
   };
+  // Where the lines of one label's text go: the text starts at `top` (pixels) and lines up in
+  // `rect` by `align` (0 start, 0.5 centre, 1 end).
+  struct TextBlock {
+    FontFace face;
+    int size;
+    LineMetrics metrics;
+    platform::PixelRect rect;
+    platform::Vec2 align;
+    float top;
+  };
   struct Picture {
     GlTexture texture;
     std::uint64_t revision = 0;
@@ -95,7 +105,8 @@ class UiRenderer {
                  const platform::TextureLibrary* library);
   void drawSlider(const platform::Slider& slider, const Element& element);
   void drawLabel(const platform::Label& label, const Element& element);
-  int measure(std::string_view text, FontFace face, int size);
+  // Draws the lines broken for `block` in `colour`, moved by `offset` pixels.
+  void drawLines(const TextBlock& block, const platform::Colour& colour, platform::Vec2 offset);
   void breakLines(std::string_view text, FontFace face, int size, float maxWidth);
   GLuint picture(std::string_view name, const platform::TextureLibrary* library);
   void uploadAtlas();

@@ -125,6 +125,7 @@ void buildGameScene(platform::Engine& engine) {
   // The contact and crash wiring finds the other builders' objects by name.
   buildContact(engine, car, menus, audio);
   buildKeyControls(engine, run);
+  outlineRunLabels(menus);
   // Last: the settings fill the garage's panel and give every button built so far its click.
   buildSoundSettings(engine, menus, *engine.findObject("settingRows"), audio);
   // Above everything else, so the notice shows on every screen.

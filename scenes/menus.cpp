@@ -19,6 +19,9 @@ using ui_kit::Place;
 
 constexpr float kWidth = 1080.0F;
 constexpr float kHeight = 1920.0F;
+// The dark rim of the run's labels (reference pixels): white digits stay whole where the
+// road's white lines or the sky run behind them.
+constexpr float kRunOutline = 4.0F;
 
 // A rounded-looking badge: a panel with a caption above a value label.
 platform::Label& badge(platform::Engine& engine, platform::SceneObject& holder, const char* caption,
@@ -168,10 +171,11 @@ void buildInGame(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
       ui_kit::group(engine, "oyuniciMenu", parts.canvas, {{kWidth, kHeight}});
   parts.oyuniciMenu = &game;
 
+  // The bar's dim backing is its first child, not the bar itself, so that it does not fade the
+  // bar's labels and button with it.
   platform::SceneObject& bar =
-      ui_kit::panel(engine, "ustBar", &game, {{kWidth, 190.0F}, {0.5F, 1.0F}, {0, -95}},
-                    palette::kPanelDim)
-          .object();
+      ui_kit::group(engine, "ustBar", &game, {{kWidth, 190.0F}, {0.5F, 1.0F}, {0, -95}});
+  ui_kit::panel(engine, "ustBarBack", &bar, {{kWidth, 190.0F}}, palette::kPanelDim);
   bar.addComponent<platform::Animator>().addClip(slideDown("ustKayanim", 240.0F));
   parts.score = &ui_kit::label(engine, "score", &bar, {{400.0F, 120.0F}, {0.5F, 0.5F}, {0, 0}}, "0",
                                96.0F, palette::kInkLight, TextAlignment::kCentre, true);
@@ -226,7 +230,24 @@ void buildInGame(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
   pause.setActive(false);
 }
 
+// Gives `object`'s labels and those below it the run's outline, leaving out `except`.
+void outlineLabels(platform::SceneObject& object, const platform::SceneObject* except) {
+  if (&object == except) {
+    return;
+  }
+  if (auto* label = object.getComponent<platform::Label>()) {
+    label->setOutline(palette::kInk, kRunOutline);
+  }
+  for (platform::SceneObject* child : object.children()) {
+    outlineLabels(*child, except);
+  }
+}
+
 }  // namespace
+
+void outlineRunLabels(const MenuParts& parts) {
+  outlineLabels(*parts.oyuniciMenu, parts.oyuniciAyar);
+}
 
 MenuParts buildMenus(platform::Engine& engine, TopluScr& run) {
   MenuParts parts;

@@ -57,4 +57,8 @@ MenuParts buildMenus(platform::Engine& engine, TopluScr& run);
 // above everything built before it.
 void buildSavingNotice(platform::Engine& engine);
 
+// Outlines every label shown over the road during a run (those under the in-game menu, the
+// pause panel's card aside), including those other builders put there.
+void outlineRunLabels(const MenuParts& parts);
+
 }  // namespace scenes

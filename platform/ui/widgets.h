@@ -74,6 +74,14 @@ class Label : public Component, public Fadeable {
   void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
   [[nodiscard]] bool bold() const { return bold_; }
   void setBold(bool bold) { bold_ = bold; }
+  // A rim of `colour` around every glyph, `width` reference pixels wide (0: none), so that the
+  // text reads over any background.
+  void setOutline(const Colour& colour, float width) {
+    outlineColour_ = colour;
+    outlineWidth_ = width;
+  }
+  [[nodiscard]] const Colour& outlineColour() const { return outlineColour_; }
+  [[nodiscard]] float outlineWidth() const { return outlineWidth_; }
 
   [[nodiscard]] float alpha() const override { return colour_.a; }
   void setAlpha(float alpha) override { colour_.a = alpha; }
@@ -85,6 +93,8 @@ class Label : public Component, public Fadeable {
   Colour colour_ = Colour::black();
   TextAlignment alignment_ = TextAlignment::kCentre;
   bool bold_ = false;
+  Colour outlineColour_ = Colour::black();
+  float outlineWidth_ = 0.0F;
 };
 
 // A pressable rectangle. The UI system presses it and clicks it when a press is released over

@@ -357,6 +357,19 @@ TEST_F(WindowTest, LongLabelsWrapAtSpacesToTheirRectanglesWidth) {
   EXPECT_EQ(countIn(image, rightColumn, dark), 0);
 }
 
+TEST_F(WindowTest, AnOutlineRimsTheTextSoItReadsOnItsOwnColour) {
+  REQUIRE_DISPLAY();
+  open();
+  panel_->setColour(Colour::white());
+  auto& label = *engine_->findObject("label")->getComponent<platform::Label>();
+  label.setColour(Colour::white());
+  const auto dark = [](const Pixel& p) { return p.r + p.g + p.b < 150; };
+  const PixelRect rect = screenRect("label");
+  EXPECT_EQ(countIn(frame(), rect, dark), 0) << "white on white: nothing to read";
+  label.setOutline(Colour::black(), 6.0F);
+  EXPECT_GT(countIn(frame(), rect, dark), 400) << "a dark rim around each letter";
+}
+
 TEST_F(WindowTest, ImagesShowTheirNamedPictureTheRightWayUp) {
   REQUIRE_DISPLAY();
   open();
