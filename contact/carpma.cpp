@@ -93,6 +93,8 @@ void Carpma::start() {
   yetrp->setActive(false);
   a = carsagA->localPosition();
   b = carsolA->localPosition();
+  rideHeight_ = car->position().y;
+  upright_ = car->rotation();
   for (std::size_t i = 0; i < kParts; ++i) {
     rotate1[i] = sagP[i] != nullptr ? sagP[i]->rotation() : platform::Quat{};
     rotate2[i] = solP[i] != nullptr ? solP[i]->rotation() : platform::Quat{};
@@ -214,6 +216,15 @@ void Carpma::devamEt() {
   TopluScr::oyunBasladi = true;
   carsagA->setLocalPosition(a);
   carsolA->setLocalPosition(b);
+  // Whatever the car was doing when it broke (rising from a jump, say), it drives on from the
+  // road, upright and at rest.
+  const platform::Vec3 at = car->position();
+  car->setPosition({at.x, rideHeight_, at.z});
+  car->setRotation(upright_);
+  if (auto* body = car->getComponent<platform::RigidBody>()) {
+    body->setVelocity(platform::Vec3(0.0F));
+    body->setAngularVelocity(platform::Vec3(0.0F));
+  }
   car->setActive(true);
   setEnabledOn<platform::Animator>(carsagA, true);
   setEnabledOn<platform::Animator>(carsolA, true);

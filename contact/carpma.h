@@ -109,4 +109,9 @@ class Carpma : public platform::Component {
  private:
   // Switches the listed colliders between trigger and solid.
   void setPassThrough(bool passThrough);
+
+  // The car's height and rotation when the scene starts, standing on the road: a repaired car
+  // drives on from there.
+  float rideHeight_ = 0.0F;
+  platform::Quat upright_{1.0F, 0.0F, 0.0F, 0.0F};
 };
