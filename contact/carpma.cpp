@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "ads/admob_manager.h"
 #include "controls/mobile_input.h"
@@ -168,15 +169,16 @@ void Carpma::rekBtn() {
 }
 
 void Carpma::odulAl() {
-  platform::PreferenceStore& prefs = engine().prefs();
-  prefs.setInt(keys::kRepairKits, prefs.getInt(keys::kRepairKits) + 1);
+  // The video pays the kit that topla spends, so the balance changes in neither: it is never
+  // saved holding a kit that a game killed before the reassembly would leave the player.
+  videoKit_ = true;
   loadPanel->setActive(false);
   yandinPanel->setActive(false);
   yandinPanelget->setActive(false);
   rpeir->setActive(true);
   yetrp->setActive(false);
   invoke("topla", kReassemblyDelay);
-  prefs.setInt(keys::kVideoContinueUsed, 1);
+  engine().prefs().setInt(keys::kVideoContinueUsed, 1);
 }
 
 void Carpma::kapatildi() {
@@ -187,7 +189,9 @@ void Carpma::kapatildi() {
 void Carpma::topla() {
   mpFive->playOneShot(repairM);
   platform::PreferenceStore& prefs = engine().prefs();
-  prefs.setInt(keys::kRepairKits, prefs.getInt(keys::kRepairKits) - 1);
+  if (!std::exchange(videoKit_, false)) {
+    prefs.setInt(keys::kRepairKits, prefs.getInt(keys::kRepairKits) - 1);
+  }
   rpText->setText(std::to_string(prefs.getInt(keys::kRepairKits)));
   aracSilindir->setColour(platform::Colour::black());
   setEnabledOn<platform::Animator>(carsagA, true);

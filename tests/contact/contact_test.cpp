@@ -388,11 +388,13 @@ TEST_F(ContactTest, TheVideoContinueIsOfferedOncePerRun) {
   EXPECT_TRUE(Yandin::a);
 
   crash().odulAl();
-  EXPECT_EQ(prefs().getInt(keys::kRepairKits), 4);
+  EXPECT_EQ(prefs().getInt(keys::kRepairKits), 3) << "the video's kit is paid as it is spent";
   EXPECT_EQ(prefs().getInt(keys::kVideoContinueUsed), 1);
   EXPECT_FALSE(active("yandinPanel"));
   seconds(1.2F);
+  EXPECT_TRUE(crash().durum);
   EXPECT_EQ(prefs().getInt(keys::kRepairKits), 3) << "the video's kit is the one spent";
+  EXPECT_EQ(text("oyunicirp"), "3");
   seconds(8.0F);  // driving again, solid again
 
   contact().onCollisionEnter(obstacle({kAside, 0.0F, 80.0F}));
