@@ -26,8 +26,6 @@ class VideoContinueTest : public GameFixture, public ::testing::WithParamInterfa
     Coin::sidekir = false;
   }
   ~VideoContinueTest() override { fs::remove_all(folder()); }
-  VideoContinueTest(const VideoContinueTest&) = delete;
-  VideoContinueTest& operator=(const VideoContinueTest&) = delete;
 
   static fs::path folder() {
     return fs::temp_directory_path() / ("sidecut-video-continue-" + std::to_string(::getpid()));
