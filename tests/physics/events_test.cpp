@@ -225,12 +225,7 @@ class Layers : public physics_test::PhysicsTest {
       gate.setTrigger(true);
       gate.setLayer(2);
       log(gate.object());
-      cart = &e.createObject("cart");
-      cart->setLocalPosition(Vec3(0.0F, 4.0F, 0.0F));
-      auto& body = cart->addComponent<RigidBody>();
-      platform::RigidBodyConstraints level;
-      level.freezeRotationX = level.freezeRotationY = level.freezeRotationZ = true;
-      body.setConstraints(level);
+      cart = &levelBody("cart", Vec3(0.0F, 4.0F, 0.0F));
       floor = &box("floor", Vec3(0.0F), Vec3(1.0F), cart);
       floor->setLayer(1);
       auto& sensor = e.createObject("sensor", cart);
@@ -289,12 +284,7 @@ class Compound : public physics_test::PhysicsTest {
     build([&](Engine& e) {
       log(box("post", Vec3(1.0F, 0.0F, 0.0F), Vec3(1.0F)).object());
       log(box("pad", Vec3(-1.0F, 0.0F, 0.0F), Vec3(0.5F)).object());
-      cart = &e.createObject("cart");
-      cart->setLocalPosition(Vec3(0.0F, 2.0F, 0.0F));
-      auto& body = cart->addComponent<RigidBody>();
-      platform::RigidBodyConstraints level;
-      level.freezeRotationX = level.freezeRotationY = level.freezeRotationZ = true;
-      body.setConstraints(level);
+      cart = &levelBody("cart", Vec3(0.0F, 2.0F, 0.0F));
       log(*cart);
       log(box("left", Vec3(-1.0F, 0.0F, 0.0F), Vec3(1.0F), cart).object());
       log(box("right", Vec3(1.0F, 0.0F, 0.0F), Vec3(1.0F), cart).object());
