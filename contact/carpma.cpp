@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "ads/admob_manager.h"
 #include "controls/mobile_input.h"
@@ -94,6 +95,8 @@ void Carpma::start() {
   yetrp->setActive(false);
   a = carsagA->localPosition();
   b = carsolA->localPosition();
+  rideHeight_ = car->position().y;
+  upright_ = car->rotation();
   for (std::size_t i = 0; i < kParts; ++i) {
     rotate1[i] = sagP[i] != nullptr ? sagP[i]->rotation() : platform::Quat{};
     rotate2[i] = solP[i] != nullptr ? solP[i]->rotation() : platform::Quat{};
@@ -167,15 +170,16 @@ void Carpma::rekBtn() {
 }
 
 void Carpma::odulAl() {
-  platform::PreferenceStore& prefs = engine().prefs();
-  saved_count::add(prefs, keys::kRepairKits, 1);
+  // The video pays the kit that topla spends, so the balance changes in neither: it is never
+  // saved holding a kit that a game killed before the reassembly would leave the player.
+  videoKit_ = true;
   loadPanel->setActive(false);
   yandinPanel->setActive(false);
   yandinPanelget->setActive(false);
   rpeir->setActive(true);
   yetrp->setActive(false);
   invoke("topla", kReassemblyDelay);
-  prefs.setInt(keys::kVideoContinueUsed, 1);
+  engine().prefs().setInt(keys::kVideoContinueUsed, 1);
 }
 
 void Carpma::kapatildi() {
@@ -186,7 +190,9 @@ void Carpma::kapatildi() {
 void Carpma::topla() {
   mpFive->playOneShot(repairM);
   platform::PreferenceStore& prefs = engine().prefs();
-  prefs.setInt(keys::kRepairKits, prefs.getInt(keys::kRepairKits) - 1);
+  if (!std::exchange(videoKit_, false)) {
+    saved_count::add(prefs, keys::kRepairKits, -1);
+  }
   rpText->setText(std::to_string(prefs.getInt(keys::kRepairKits)));
   aracSilindir->setColour(platform::Colour::black());
   setEnabledOn<platform::Animator>(carsagA, true);
@@ -215,6 +221,15 @@ void Carpma::devamEt() {
   TopluScr::oyunBasladi = true;
   carsagA->setLocalPosition(a);
   carsolA->setLocalPosition(b);
+  // Whatever the car was doing when it broke (rising from a jump, say), it drives on from the
+  // road, upright and at rest.
+  const platform::Vec3 at = car->position();
+  car->setPosition({at.x, rideHeight_, at.z});
+  car->setRotation(upright_);
+  if (auto* body = car->getComponent<platform::RigidBody>()) {
+    body->setVelocity(platform::Vec3(0.0F));
+    body->setAngularVelocity(platform::Vec3(0.0F));
+  }
   car->setActive(true);
   setEnabledOn<platform::Animator>(carsagA, true);
   setEnabledOn<platform::Animator>(carsolA, true);

@@ -92,11 +92,13 @@ class Carpma : public platform::Component {
   void rpBtn();
   // Continues with a rewarded video when one is ready; otherwise the countdown runs on.
   void rekBtn();
-  // A rewarded video closed after its reward: the continue is granted.
+  // A rewarded video closed after its reward: the continue is granted, with the kit that the
+  // reassembly spends.
   void odulAl();
   // A rewarded video closed without its reward: the countdown resumes.
   void kapatildi();
-  // Spends a repair kit and starts putting the car together (3.5 s).
+  // Spends a repair kit (none after a video, which paid it) and starts putting the car
+  // together (3.5 s).
   void topla();
   // The repaired car drives on.
   void devamEt();
@@ -109,4 +111,11 @@ class Carpma : public platform::Component {
  private:
   // Switches the listed colliders between trigger and solid.
   void setPassThrough(bool passThrough);
+
+  // The car's height and rotation when the scene starts, standing on the road: a repaired car
+  // drives on from there.
+  float rideHeight_ = 0.0F;
+  platform::Quat upright_{1.0F, 0.0F, 0.0F, 0.0F};
+  // A video granted the continue that the next topla carries out.
+  bool videoKit_ = false;
 };

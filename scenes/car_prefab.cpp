@@ -8,6 +8,7 @@
 #include "platform/graphics/blob_shadow.h"
 #include "platform/graphics/particle_system.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
 #include "scenes/meshes.h"
@@ -91,6 +92,18 @@ platform::SceneObject& buildExhaust(platform::Engine& engine, platform::SceneObj
   return emitter;
 }
 
+// The body's shape once more, meeting nothing but the road: it holds the car on the road
+// while the body itself lets obstacles pass.
+void buildFloor(platform::Engine& engine, platform::SceneObject& car) {
+  platform::SceneObject& floor = engine.createObject("carFloor", &car);
+  floor.addComponent<platform::BoxCollider>(tuning::kBodySize).setLayer(tuning::kCarFloorLayer);
+  if (auto* world = engine.subsystem<platform::PhysicsWorld>()) {
+    for (int layer = 0; layer < platform::Collider::kLayerCount; ++layer) {
+      world->setLayersMeet(tuning::kCarFloorLayer, layer, layer == tuning::kRoadLayer);
+    }
+  }
+}
+
 }  // namespace
 
 CarParts buildCar(platform::Engine& engine) {
@@ -112,6 +125,7 @@ CarParts buildCar(platform::Engine& engine) {
   locks.freezeRotationZ = true;
   body.setConstraints(locks);
   car.addComponent<platform::BoxCollider>().setSize(tuning::kBodySize);
+  buildFloor(engine, car);
   auto& shadow = car.addComponent<platform::BlobShadow>();
   shadow.setRadius(1.3F);
   shadow.setOpacity(0.5F);

@@ -30,8 +30,9 @@ platform::SceneObject& buildSegment(platform::Engine& engine, platform::SceneObj
 
   platform::SceneObject& ground = engine.createObject(prefix + "Ground", &segment);
   ground.setLocalPosition({0, -tuning::kGroundThickness * 0.5F, half});
-  ground.addComponent<platform::BoxCollider>().setSize(
-      {tuning::kRoadWidth, tuning::kGroundThickness, length});
+  auto& floor = ground.addComponent<platform::BoxCollider>(
+      platform::Vec3{tuning::kRoadWidth, tuning::kGroundThickness, length});
+  floor.setLayer(tuning::kRoadLayer);
   meshes::visual(engine, prefix + "Asphalt", &segment, meshes::unitBox(), look.asphalt,
                  {0, -tuning::kGroundThickness * 0.5F, half},
                  {tuning::kRoadWidth, tuning::kGroundThickness, length});

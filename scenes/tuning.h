@@ -128,6 +128,12 @@ inline constexpr float kSuspensionDamper = 4200.0F;
 inline constexpr float kForwardGrip = 1.2F;
 inline constexpr float kSidewaysGrip = 2.5F;
 
+// The car's floor is a copy of the body's collider that meets only the road's ground (its
+// own physics layer), so that a repaired car, whose body is a trigger while it passes through
+// obstacles, still rests on the road and can never sink through it.
+inline constexpr int kRoadLayer = 1;
+inline constexpr int kCarFloorLayer = 2;
+
 // --- Side sections ------------------------------------------------------------------------
 // A closed section sits over its inner lane; the opening clip slides it out by 0.9 to the
 // outer lane, beyond the 0.737 that counts as fully open; the closing clip brings it to 0.

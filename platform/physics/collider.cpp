@@ -35,6 +35,8 @@ void Collider::join() {
 
 void Collider::shapeChanged() { state_->shapeDirty = true; }
 
+void Collider::setLayer(int layer) { layer_ = std::clamp(layer, 0, kLayerCount - 1); }
+
 void Collider::setCenter(Vec3 center) {
   center_ = center;
   state_->poseStamp = UINT64_MAX;  // placed again on the next step

@@ -24,9 +24,16 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
+  // Layers sort colliders into kinds that the world may keep apart (PhysicsWorld::
+  // setLayersMeet).
+  static constexpr int kLayerCount = 32;
+
   // A trigger reports entries instead of colliding; may change at run time.
   [[nodiscard]] bool isTrigger() const { return isTrigger_; }
   void setTrigger(bool trigger) { isTrigger_ = trigger; }
+  // The collider's layer, 0 (the default) to kLayerCount - 1; may change at run time.
+  [[nodiscard]] int layer() const { return layer_; }
+  void setLayer(int layer);
   // The shape's centre in the object's local space (metres, scaled with the object).
   [[nodiscard]] Vec3 center() const { return center_; }
   void setCenter(Vec3 center);
@@ -57,6 +64,7 @@ class Collider : public Component {
   std::unique_ptr<physics_detail::ColliderState> state_;
   Vec3 center_{0.0F};
   bool isTrigger_ = false;
+  int layer_ = 0;
 };
 
 // A box of `size` metres (edge lengths) around the centre.

@@ -73,6 +73,9 @@ struct ColliderState {
   RigidBody* body = nullptr;  // the carrying body (compound child or body trigger)
   int group = 0;
   int childIndex = -1;
+  // The layer and the revision of the world's layer table it was placed under.
+  int layer = 0;
+  std::uint64_t layerRevision = 0;
   // This step's world pose of the collider's object; valid while active.
   Pose pose;
   std::uint64_t poseStamp = UINT64_MAX;  // the object's pose stamp when `pose` was taken

@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -218,19 +220,30 @@ const ObjectTag& tagOf(const btCollisionObject& object) {
   return *static_cast<const ObjectTag*>(object.getUserPointer());
 }
 
-// Broadphase pairs: the groups decide, and parts of one body never meet each other.
+// Broadphase pairs: the groups decide, parts of one body never meet each other, and the
+// layers of two single colliders must meet (a body's parts are sorted by layer in the
+// narrowphase, part by part).
 class PairFilter final : public btOverlapFilterCallback {
  public:
+  explicit PairFilter(const PhysicsWorld& world) : world_(&world) {}
+
   [[nodiscard]] bool needBroadphaseCollision(btBroadphaseProxy* a,
                                              btBroadphaseProxy* b) const override {
     if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
         (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
       return false;
     }
-    const RigidBody* bodyA = tagOf(*static_cast<const btCollisionObject*>(a->m_clientObject)).body;
-    const RigidBody* bodyB = tagOf(*static_cast<const btCollisionObject*>(b->m_clientObject)).body;
-    return bodyA == nullptr || bodyA != bodyB;
+    const ObjectTag& tagA = tagOf(*static_cast<const btCollisionObject*>(a->m_clientObject));
+    const ObjectTag& tagB = tagOf(*static_cast<const btCollisionObject*>(b->m_clientObject));
+    if (tagA.body != nullptr && tagA.body == tagB.body) {
+      return false;
+    }
+    return tagA.collider == nullptr || tagB.collider == nullptr ||
+           world_->layersMeet(tagA.collider->layer(), tagB.collider->layer());
   }
+
+ private:
+  const PhysicsWorld* world_;
 };
 
 bool samePose(const Pose& a, const Pose& b) {
@@ -255,6 +268,7 @@ bool samePair(const auto& x, const auto& y) {
 }  // namespace
 
 struct PhysicsWorld::Bullet {
+  explicit Bullet(const PhysicsWorld& owner) : filter(owner) {}
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
@@ -263,7 +277,11 @@ struct PhysicsWorld::Bullet {
   PairFilter filter;
 };
 
-PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()) {
+PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>(*this)) {
+  layerMasks_.fill(UINT32_MAX);
+  // Bullet asks these (process-wide) hooks about each pair of parts of a compound body.
+  gCompoundChildShapePairCallback = &PhysicsWorld::shapesMeet;
+  gCompoundCompoundChildShapePairCallback = &PhysicsWorld::shapesMeet;
   bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bullet_->filter);
   bullet_->broadphase.m_deferedcollide = true;
   bullet_->world.setGravity(toBullet(gravity_));
@@ -301,6 +319,34 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::setGravity(Vec3 metresPerSecondSquared) {
   gravity_ = metresPerSecondSquared;
   bullet_->world.setGravity(toBullet(gravity_));
+}
+
+void PhysicsWorld::setLayersMeet(int a, int b, bool meet) {
+  if (a < 0 || b < 0 || a >= Collider::kLayerCount || b >= Collider::kLayerCount ||
+      layersMeet(a, b) == meet) {
+    return;
+  }
+  const std::uint32_t bitA = 1U << static_cast<unsigned>(a);
+  const std::uint32_t bitB = 1U << static_cast<unsigned>(b);
+  const auto layerA = static_cast<std::size_t>(a);
+  const auto layerB = static_cast<std::size_t>(b);
+  layerMasks_[layerA] = meet ? layerMasks_[layerA] | bitB : layerMasks_[layerA] & ~bitB;
+  layerMasks_[layerB] = meet ? layerMasks_[layerB] | bitA : layerMasks_[layerB] & ~bitA;
+  // Pairs already found were let through by the old table: every collider is placed again.
+  ++layerRevision_;
+  needsSync_ = true;
+  needsFullSync_ = true;
+}
+
+bool PhysicsWorld::layersMeet(int a, int b) const {
+  return (layerMasks_[static_cast<std::size_t>(a)] >> static_cast<unsigned>(b) & 1U) != 0;
+}
+
+bool PhysicsWorld::shapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
+  const auto* x = static_cast<const Collider*>(a->getUserPointer());
+  const auto* y = static_cast<const Collider*>(b->getUserPointer());
+  return x == nullptr || y == nullptr || x->world_ == nullptr ||
+         x->world_->layersMeet(x->layer(), y->layer());
 }
 
 void PhysicsWorld::add(Collider& collider) {
@@ -462,6 +508,7 @@ bool PhysicsWorld::syncCollider(Collider& collider) {
     if (state.shapeDirty || scale != state.shapeScale) {
       detachCollider(collider);  // nothing may hold the old shape
       state.shape = collider.makeShape(scale);
+      state.shape->setUserPointer(&collider);
       state.shapeScale = scale;
       state.shapeDirty = false;
     }
@@ -475,7 +522,9 @@ bool PhysicsWorld::syncCollider(Collider& collider) {
       group = physics_detail::kStaticSolid;
     }
   }
-  if (placement != state.placement || body != state.body || group != state.group) {
+  const bool relayered = placement != Placement::kNone &&
+                         (state.layer != collider.layer() || state.layerRevision != layerRevision_);
+  if (placement != state.placement || body != state.body || group != state.group || relayered) {
     detachCollider(collider);
     if (placement != Placement::kNone) {
       placeCollider(collider, placement, body, group);
@@ -492,6 +541,8 @@ void PhysicsWorld::placeCollider(Collider& collider, Placement placement, RigidB
   state.placement = placement;
   state.body = body;
   state.group = group;
+  state.layer = collider.layer();
+  state.layerRevision = layerRevision_;
   state.tag.body = body;
   if (placement == Placement::kCompound) {
     BodyState& carrier = *body->state_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -7,13 +8,14 @@
 
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/physics/collider.h"
 #include "platform/subsystem.h"
 
 class btCollisionObject;
+class btCollisionShape;
 
 namespace platform {
 
-class Collider;
 class Engine;
 class RigidBody;
 class SceneObject;
@@ -45,6 +47,12 @@ class PhysicsWorld : public Subsystem {
   // Gravity in m/s², (0, -9.81, 0) unless set.
   [[nodiscard]] Vec3 gravity() const { return gravity_; }
   void setGravity(Vec3 metresPerSecondSquared);
+
+  // Whether colliders on layers `a` and `b` meet: collide, touch as triggers and report
+  // contacts. All layers meet until told otherwise; a change applies from the next step, to
+  // pairs already touching too. Ray casts and wheels see every layer.
+  void setLayersMeet(int a, int b, bool meet);
+  [[nodiscard]] bool layersMeet(int a, int b) const;
 
   // Advances the simulation by exactly one step of `seconds`, then dispatches its events.
   void physicsStep(float seconds) override;
@@ -99,6 +107,8 @@ class PhysicsWorld : public Subsystem {
   void collectContacts();
   void dispatchEvents();
   [[nodiscard]] static Collider* colliderAt(const btCollisionObject& object, int childIndex);
+  // Whether the colliders behind two shapes meet (Bullet asks for each pair of compound parts).
+  static bool shapesMeet(const btCollisionShape* a, const btCollisionShape* b);
 
   std::unique_ptr<Bullet> bullet_;
   Vec3 gravity_{0.0F, -9.81F, 0.0F};
@@ -114,6 +124,10 @@ class PhysicsWorld : public Subsystem {
   // Bumped when a body comes or goes: colliders and wheels then look up their body again.
   std::uint64_t generation_ = 1;
   std::uint32_t nextSerial_ = 1;
+  // Bit b of layerMasks_[a]: layers a and b meet. Colliders placed under an older revision of
+  // the table are placed again.
+  std::array<std::uint32_t, Collider::kLayerCount> layerMasks_{};
+  std::uint64_t layerRevision_ = 0;
   bool needsSync_ = true;
   std::vector<Pair> found_;
   std::vector<Pair> previous_;

@@ -101,7 +101,7 @@ TEST(VideoContinue, AWatchedVideoContinuesOnceAndLeavesTheKitsAsTheyWere) {
   EXPECT_TRUE(game.active("loadPanel"));
   game.seconds(0.1F);
   game.watch(true);
-  EXPECT_EQ(game.prefs().getInt(keys::kRepairKits), 4) << "the kit the repair spends";
+  EXPECT_EQ(game.prefs().getInt(keys::kRepairKits), 3) << "the kit is paid as the repair spends it";
   EXPECT_EQ(game.prefs().getInt(keys::kVideoContinueUsed), 1);
   EXPECT_FALSE(game.active("loadPanel"));
   game.seconds(1.2F);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/widgets.h"
+#include "scenes/tuning.h"
 #include "tests/run/game_fixture.h"
 
 namespace {
@@ -335,6 +337,43 @@ TEST_F(ContactTest, ACrashBreaksTheCarAndARepairDrivesOnAndThenTurnsSolid) {
   EXPECT_EQ(crash().aracSilindir->colour(), paint);
 }
 
+// Broken while rising from a jump, the car drives on from the road, at rest, and its floor
+// holds it on the road while its body lets obstacles pass, even when it slams down on it.
+TEST_F(ContactTest, ACarBrokenInTheAirDrivesOnFromTheRoadAndStaysOnIt) {
+  prefs().setInt(keys::kRepairKits, 1);
+  startRun();
+  SceneObject& car = object("car");
+  auto& body = *car.getComponent<platform::RigidBody>();
+  const float rideY = car.position().y;
+  car.setPosition(car.position() + Vec3(0.0F, 2.5F, 0.0F));
+  body.setVelocity(body.velocity() + Vec3(0.0F, 6.0F, 0.0F));
+  frames(3);
+  ASSERT_GT(car.position().y, rideY + 2.5F);
+  contact().onCollisionEnter(obstacle({kAside, 0.0F, 50.0F}));
+  seconds(2.5F);
+  crash().rpBtn();
+  ASSERT_LT(until([&] { return car.activeSelf(); }, 5.0F), 5.0F);
+  EXPECT_NEAR(car.position().y, tuning::kCarStart.y, 1e-4F);
+  EXPECT_EQ(body.velocity(), Vec3(0.0F));
+  EXPECT_EQ(body.angularVelocity(), Vec3(0.0F));
+  ASSERT_FALSE(solid("car")) << "passing through";
+
+  float lowest = car.position().y;
+  for (int frame = 0; frame < 60; ++frame) {
+    frames(1);
+    lowest = std::min(lowest, car.position().y);
+  }
+  EXPECT_NEAR(car.position().y, rideY, 0.05F) << "settled on its wheels";
+  car.setPosition(car.position() + Vec3(0.0F, 2.0F, 0.0F));
+  body.setVelocity(Vec3(0.0F, -15.0F, 0.0F));
+  for (int frame = 0; frame < 90; ++frame) {
+    frames(1);
+    lowest = std::min(lowest, car.position().y);
+  }
+  ASSERT_FALSE(solid("car")) << "still passing through";
+  EXPECT_GT(lowest, 0.0F) << "the car's centre never went below the road";
+}
+
 TEST_F(ContactTest, WithoutARepairKitTheNoticeShowsAndTheCountdownGoesOn) {
   prefs().setInt(keys::kRepairKits, 0);
   startRun();
@@ -370,11 +409,13 @@ TEST_F(ContactTest, TheVideoContinueIsOfferedOncePerRun) {
   EXPECT_TRUE(Yandin::a);
 
   crash().odulAl();
-  EXPECT_EQ(prefs().getInt(keys::kRepairKits), 4);
+  EXPECT_EQ(prefs().getInt(keys::kRepairKits), 3) << "the video's kit is paid as it is spent";
   EXPECT_EQ(prefs().getInt(keys::kVideoContinueUsed), 1);
   EXPECT_FALSE(active("yandinPanel"));
   seconds(1.2F);
+  EXPECT_TRUE(crash().durum);
   EXPECT_EQ(prefs().getInt(keys::kRepairKits), 3) << "the video's kit is the one spent";
+  EXPECT_EQ(text("oyunicirp"), "3");
   seconds(8.0F);  // driving again, solid again
 
   contact().onCollisionEnter(obstacle({kAside, 0.0F, 80.0F}));

@@ -211,6 +211,71 @@ INSTANTIATE_TEST_SUITE_P(
         KindChange{"changedWhileOtherDisabled", true, false, false, false, "zone", "contact"}),
     [](const auto& info) { return info.param.name; });
 
+// A cart whose solid part and sensor are on layer 1 drops towards a shelf and a gate on
+// layer 2, above the ground on layer 0.
+class Layers : public physics_test::PhysicsTest {
+ protected:
+  void SetUp() override {
+    build([&](Engine& e) {
+      log(box("ground", Vec3(0.0F, -0.5F, 0.0F), Vec3(10.0F, 1.0F, 10.0F)).object());
+      BoxCollider& shelf = box("shelf", Vec3(0.0F, 2.0F, 0.0F), Vec3(4.0F, 0.2F, 4.0F));
+      shelf.setLayer(2);
+      log(shelf.object());
+      BoxCollider& gate = box("gate", Vec3(0.0F, 3.0F, 0.0F), Vec3(4.0F, 0.5F, 4.0F));
+      gate.setTrigger(true);
+      gate.setLayer(2);
+      log(gate.object());
+      cart = &levelBody("cart", Vec3(0.0F, 4.0F, 0.0F));
+      floor = &box("floor", Vec3(0.0F), Vec3(1.0F), cart);
+      floor->setLayer(1);
+      auto& sensor = e.createObject("sensor", cart);
+      sensor.addComponent<SphereCollider>(0.3F).setTrigger(true);
+      sensor.getComponent<SphereCollider>()->setLayer(1);
+      log(sensor);
+      log(*cart);
+    });
+  }
+  SceneObject* cart = nullptr;
+  BoxCollider* floor = nullptr;
+};
+
+TEST_F(Layers, KeptApartTheyPassThroughEachOtherAndReportNothing) {
+  world.setLayersMeet(1, 2, false);
+  EXPECT_FALSE(world.layersMeet(2, 1));
+  EXPECT_TRUE(world.layersMeet(1, 1));
+  EXPECT_TRUE(world.layersMeet(0, 2));
+  run(2.0F);
+  EXPECT_NEAR(cart->position().y, 0.5F, 0.02F);  // on the ground, through the shelf
+  EXPECT_THAT(hits, UnorderedElementsAre("contact ground<floor", "contact cart<ground"));
+}
+
+TEST_F(Layers, MeetingByDefaultTheyCollideAndReport) {
+  run(2.0F);
+  EXPECT_NEAR(cart->position().y, 2.6F, 0.02F);  // on the shelf
+  EXPECT_THAT(
+      hits, UnorderedElementsAre("trigger gate<floor", "trigger cart<gate", "trigger gate<sensor",
+                                 "trigger sensor<gate", "trigger cart<gate", "contact shelf<floor",
+                                 "contact cart<shelf"));
+}
+
+TEST_F(Layers, AChangeAtRunTimeAppliesToPairsAlreadyTouching) {
+  run(2.0F);
+  ASSERT_NEAR(cart->position().y, 2.6F, 0.02F);
+  hits.clear();
+  world.setLayersMeet(2, 1, false);  // the cart on the shelf drops through it
+  run(2.0F);
+  EXPECT_NEAR(cart->position().y, 0.5F, 0.02F);
+  EXPECT_THAT(hits, UnorderedElementsAre("contact ground<floor", "contact cart<ground"));
+
+  hits.clear();
+  floor->setLayer(0);  // layer 0 meets layer 2: lifted into the gate, the cart lands on the shelf
+  cart->setPosition(Vec3(0.0F, 3.5F, 0.0F));
+  run(2.0F);
+  EXPECT_NEAR(cart->position().y, 2.6F, 0.02F);
+  EXPECT_THAT(hits, UnorderedElementsAre("trigger gate<floor", "trigger cart<gate",
+                                         "contact shelf<floor", "contact cart<shelf"));
+}
+
 // A cart body with two box children and a trigger child, above a post under its right box and
 // a pad under its sensor.
 class Compound : public physics_test::PhysicsTest {
@@ -219,12 +284,7 @@ class Compound : public physics_test::PhysicsTest {
     build([&](Engine& e) {
       log(box("post", Vec3(1.0F, 0.0F, 0.0F), Vec3(1.0F)).object());
       log(box("pad", Vec3(-1.0F, 0.0F, 0.0F), Vec3(0.5F)).object());
-      cart = &e.createObject("cart");
-      cart->setLocalPosition(Vec3(0.0F, 2.0F, 0.0F));
-      auto& body = cart->addComponent<RigidBody>();
-      platform::RigidBodyConstraints level;
-      level.freezeRotationX = level.freezeRotationY = level.freezeRotationZ = true;
-      body.setConstraints(level);
+      cart = &levelBody("cart", Vec3(0.0F, 2.0F, 0.0F));
       log(*cart);
       log(box("left", Vec3(-1.0F, 0.0F, 0.0F), Vec3(1.0F), cart).object());
       log(box("right", Vec3(1.0F, 0.0F, 0.0F), Vec3(1.0F), cart).object());

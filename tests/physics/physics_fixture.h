@@ -66,6 +66,16 @@ class PhysicsTest : public ::testing::Test {
     return collider.object().addComponent<platform::RigidBody>();
   }
 
+  // A body on a new object that cannot turn; its colliders go on children.
+  platform::SceneObject& levelBody(const std::string& name, platform::Vec3 position) {
+    platform::SceneObject& object = engine.createObject(name);
+    object.setLocalPosition(position);
+    platform::RigidBodyConstraints level;
+    level.freezeRotationX = level.freezeRotationY = level.freezeRotationZ = true;
+    object.addComponent<platform::RigidBody>().setConstraints(level);
+    return object;
+  }
+
   // Logs the hits the object receives into `hits`.
   void log(platform::SceneObject& object) { object.addComponent<HitLog>(hits); }
 

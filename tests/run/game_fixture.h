@@ -16,7 +16,10 @@ class GameFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0F / 60.0F;
 
-  GameFixture() : engine_(config()) { app::addServices(engine_, app::Presentation::kHeadless); }
+  GameFixture() : GameFixture(config()) {}
+  explicit GameFixture(const platform::EngineConfig& engineConfig) : engine_(engineConfig) {
+    app::addServices(engine_, app::Presentation::kHeadless);
+  }
 
   static platform::EngineConfig config() {
     platform::EngineConfig c;
