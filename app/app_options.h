@@ -14,7 +14,8 @@ namespace app {
 struct AppOptions {
   bool headless = false;
   std::filesystem::path script;
-  std::uint64_t seed = 1;
+  // The random source's seed: --seed N, else a fresh one for each launch.
+  std::uint64_t seed = 0;
   std::filesystem::path prefs;
   double frameMs = 1000.0 / 60.0;
   // How the local advert network answers: adverts, no adverts, or no network at all.
@@ -40,7 +41,9 @@ struct ParsedCommandLine {
   int exitCode = 0;
 };
 
-// Reads the command line; help, version and errors are written to `out` / `err`.
+// Reads the command line; help, version and errors are written to `out` / `err`. A number
+// out of its range (or not finite, or written with a sign or leading zeros where a whole number
+// is asked for) is refused with exit code 2.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                    std::ostream& err);
 

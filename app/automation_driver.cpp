@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace app {
@@ -23,6 +24,22 @@ void expectArgs(const AutomationDriver::Arguments& args, std::size_t count, cons
   }
 }
 
+// Whether JSON can carry `text` as it is (the store and a script may hold any bytes).
+bool isUtf8(const std::string& text) {
+  try {
+    static_cast<void>(nlohmann::json(text).dump());
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+}
+
+void expectUtf8(const std::string& text, const char* what) {
+  if (!isUtf8(text)) {
+    throw ScriptError(std::string(what) + " must be UTF-8 text, not " + inQuotes(text));
+  }
+}
+
 }  // namespace
 
 double floatForJson(float value) {
@@ -32,26 +49,6 @@ double floatForJson(float value) {
   auto wide = static_cast<double>(value);
   std::from_chars(buffer, end, wide);
   return wide;
-}
-
-long long parseInteger(const std::string& text, const char* what) {
-  long long value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) {
-    throw ScriptError(std::string(what) + " must be a whole number, not '" + text + "'");
-  }
-  return value;
-}
-
-double parseNumber(const std::string& text, const char* what) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
-    throw ScriptError(std::string(what) + " must be a number, not '" + text + "'");
-  }
-  return value;
 }
 
 AutomationDriver::AutomationDriver(platform::Engine& engine, double frameMs, std::ostream& out)
@@ -81,14 +78,20 @@ void AutomationDriver::answer(const std::string& command, nlohmann::ordered_json
     line[key] = field;
   }
   line["value"] = std::move(value);
-  out_ << line.dump() << '\n';
+  std::string text;
+  try {
+    text = line.dump();
+  } catch (const nlohmann::json::type_error&) {
+    throw ScriptError("the answer to '" + command + "' holds text that is not UTF-8");
+  }
+  out_ << text << '\n';
   out_.flush();
 }
 
 platform::SceneObject& AutomationDriver::objectNamed(const std::string& name) const {
   platform::SceneObject* object = engine_.findObject(name);
   if (object == nullptr) {
-    throw ScriptError("no object named '" + name + "'");
+    throw ScriptError("no object named " + inQuotes(name));
   }
   return *object;
 }
@@ -96,23 +99,17 @@ platform::SceneObject& AutomationDriver::objectNamed(const std::string& name) co
 void AutomationDriver::addBuiltInCommands() {
   addCommand("frames", [this](const Arguments& args) {
     expectArgs(args, 1, "frames N");
-    const long long count = parseInteger(args[0], "frame count");
-    if (count < 0) {
-      throw ScriptError("frame count must not be negative");
-    }
-    advanceFrames(count);
+    advanceFrames(readWholeNumber(args[0], 0, kMaxFrames, "frame count"));
   });
   addCommand("seconds", [this](const Arguments& args) {
     expectArgs(args, 1, "seconds S");
-    const double seconds = parseNumber(args[0], "seconds");
-    if (seconds < 0.0) {
-      throw ScriptError("seconds must not be negative");
-    }
+    const double seconds = readNumber(args[0], 0.0, kMaxSeconds, "seconds");
     advanceFrames(std::llround(seconds / static_cast<double>(frameSeconds_)));
   });
   addCommand("pref", [this](const Arguments& args) {
     expectArgs(args, 1, "pref KEY");
     const std::string& key = args[0];
+    expectUtf8(key, "a key");
     const platform::PreferenceStore& prefs = engine_.prefs();
     using Type = platform::PreferenceStore::Type;
     const std::optional<Type> type = prefs.typeOf(key);
@@ -127,28 +124,33 @@ void AutomationDriver::addBuiltInCommands() {
       case Type::kFloat:
         answer("pref", {{"key", key}, {"type", "float"}}, floatForJson(prefs.getFloat(key)));
         break;
-      case Type::kString:
-        answer("pref", {{"key", key}, {"type", "string"}}, prefs.getString(key));
+      case Type::kString: {
+        const std::string value = prefs.getString(key);
+        if (!isUtf8(value)) {
+          throw ScriptError("the saved value of " + inQuotes(key) + " is not UTF-8 text");
+        }
+        answer("pref", {{"key", key}, {"type", "string"}}, value);
         break;
+      }
     }
   });
   addCommand("setpref", [this](const Arguments& args) {
     expectArgs(args, 3, "setpref KEY int|float|string VALUE");
     const std::string& key = args[0];
     const std::string& type = args[1];
+    expectUtf8(key, "a key");
     platform::PreferenceStore& prefs = engine_.prefs();
     if (type == "int") {
-      const long long value = parseInteger(args[2], "an int value");
-      if (value < INT32_MIN || value > INT32_MAX) {
-        throw ScriptError("an int value must fit in 32 bits");
-      }
-      prefs.setInt(key, static_cast<int>(value));
+      prefs.setInt(
+          key, static_cast<int>(readWholeNumber(args[2], std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max(), "an int value")));
     } else if (type == "float") {
-      prefs.setFloat(key, static_cast<float>(parseNumber(args[2], "a float value")));
+      prefs.setFloat(key, readFloat(args[2], "a float value"));
     } else if (type == "string") {
+      expectUtf8(args[2], "a string value");
       prefs.setString(key, args[2]);
     } else {
-      throw ScriptError("type must be int, float or string, not '" + type + "'");
+      throw ScriptError("type must be int, float or string, not " + inQuotes(type));
     }
   });
   addCommand("active", [this](const Arguments& args) {
@@ -159,6 +161,7 @@ void AutomationDriver::addBuiltInCommands() {
     expectArgs(args, 0, "state");
     nlohmann::ordered_json figures;
     figures["scene"] = engine_.sceneName();
+    figures["seed"] = engine_.random().lastSeed();
     figures["frame"] = engine_.time().frameCount();
     figures["time"] = engine_.time().time();
     figures["timeScale"] = engine_.time().timeScale();
@@ -181,16 +184,20 @@ int AutomationDriver::run(std::istream& script, std::ostream& err) {
     const auto command = commands_.find(words.front());
     try {
       if (command == commands_.end()) {
-        throw ScriptError("unknown command '" + words.front() + "'");
+        throw ScriptError("unknown command " + inQuotes(words.front()));
       }
       command->second(Arguments(words.begin() + 1, words.end()));
-    } catch (const ScriptError& e) {
+    } catch (const InputError& e) {
       err << "sidecut: script line " << lineNumber << ": " << e.what() << '\n';
       return 2;
     }
     if (engine_.quitRequested()) {
-      break;
+      return 0;
     }
+  }
+  if (script.bad()) {
+    err << "sidecut: the script could not be read after line " << lineNumber << '\n';
+    return 2;
   }
   return 0;
 }

@@ -1,24 +1,30 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <map>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/number_text.h"
 #include "platform/engine.h"
 
 namespace app {
 
-// A script line that cannot be carried out; the driver stops with its message.
-class ScriptError : public std::runtime_error {
+// A script line that cannot be carried out; the driver stops with its message (as it does for
+// any InputError, such as a number out of its range).
+class ScriptError : public InputError {
  public:
-  using std::runtime_error::runtime_error;
+  using InputError::InputError;
 };
+
+// The most frames one command may advance, and the most seconds `seconds` may ask for.
+inline constexpr std::int64_t kMaxFrames = 100'000'000;
+inline constexpr double kMaxSeconds = 1'000'000.0;
 
 // Plays an automation script: one command a line, blank lines and lines starting with '#'
 // ignored. Each query prints one JSON object a line to `out`.
@@ -35,12 +41,14 @@ class AutomationDriver {
   // Adds a named figure to the `state` answer.
   void addStateField(const std::string& name, StateField field);
 
-  // Runs the script; returns 0, or 2 after writing "script line N: ..." to `err`.
+  // Runs the script; returns 0, or 2 after writing "script line N: ..." to `err` (also when the
+  // script cannot be read part way).
   int run(std::istream& script, std::ostream& err);
 
   // Advances `count` frames of the configured length.
   void advanceFrames(long long count);
-  // Prints one answer line: {"cmd":..., <extra fields>, "value":...}.
+  // Prints one answer line: {"cmd":..., <extra fields>, "value":...}. Text in it must be UTF-8;
+  // an answer that is not is refused with a ScriptError.
   void answer(const std::string& command, nlohmann::ordered_json fields,
               nlohmann::ordered_json value);
   // The object named `name`, active or not; a ScriptError when there is none.
@@ -59,9 +67,6 @@ class AutomationDriver {
   std::map<std::string, StateField> stateFields_;
 };
 
-// Reads a whole number or a number of the given kind from a script argument.
-long long parseInteger(const std::string& text, const char* what);
-double parseNumber(const std::string& text, const char* what);
 // A 32-bit float as the double whose shortest decimal form is the float's (0.1f -> 0.1).
 double floatForJson(float value);
 

@@ -36,6 +36,10 @@ bool storeUsable(const platform::Engine& engine, std::ostream& err) {
   return false;
 }
 
+void announceSeed(const AppOptions& options, std::ostream& err) {
+  err << "sidecut: seed " << options.seed << '\n';
+}
+
 void addServices(platform::Engine& engine, Presentation presentation, platform::AdFill ads) {
   // Input first: the UI reads this frame's pointer events in the same input step.
   auto& input = engine.addSubsystem<platform::Input>();

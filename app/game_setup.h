@@ -16,6 +16,9 @@ platform::EngineConfig engineConfig(const AppOptions& options);
 // regular file, or a newer version wrote it); the one line that says so goes to `err`, and the
 // game should end with exit code 1 without starting.
 bool storeUsable(const platform::Engine& engine, std::ostream& err);
+// Says the seed in use once the game is sure to start: the line a player can quote to replay an
+// odd session with --seed.
+void announceSeed(const AppOptions& options, std::ostream& err);
 // Adds the engine's services in frame order and registers the game's scenes; the advert
 // network answers as `ads` says.
 void addServices(platform::Engine& engine, Presentation presentation,

@@ -1,23 +1,26 @@
 #include "app/headless_app.h"
 
-#include <fstream>
+#include <istream>
 
 #include "app/automation_driver.h"
 #include "app/game_setup.h"
 #include "app/game_state.h"
 #include "app/input_commands.h"
+#include "app/script_file.h"
 #include "app/window_commands.h"
 
 namespace app {
 
 int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
-  std::ifstream script(options.script);
-  if (!script) {
-    err << "sidecut: cannot read script " << options.script << '\n';
+  ScriptFile file(options.script);
+  if (!file.error().empty()) {
+    err << "sidecut: cannot read script " << options.script << ": " << file.error() << '\n';
     return 2;
   }
+  std::istream script(&file);
   platform::Engine engine(engineConfig(options));
   if (!storeUsable(engine, err)) return 1;
+  announceSeed(options, err);
   startGame(engine, Presentation::kHeadless, options.ads);
   AutomationDriver driver(engine, options.frameMs, out);
   addInputCommands(driver);

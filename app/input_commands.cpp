@@ -20,6 +20,8 @@ constexpr std::int64_t kDriverFinger = 1;
 // A swipe: this many pixels over this many frames of movement.
 constexpr float kSwipeDistance = 300.0F;
 constexpr long long kSwipeFrames = 6;
+// How far off the screen's origin a drag may reach, in pixels either way.
+constexpr double kFarthestPixel = 100'000.0;
 
 void expectArgs(const Arguments& args, std::size_t count, const char* usage) {
   if (args.size() != count) {
@@ -61,12 +63,10 @@ void dragPointer(AutomationDriver& driver, bool finger, Vec2 from, Vec2 to, long
 void dragCommand(AutomationDriver& driver, const Arguments& args, bool finger) {
   expectArgs(args, 5, finger ? "touch X0 Y0 X1 Y1 FRAMES" : "drag X0 Y0 X1 Y1 FRAMES");
   const auto coordinate = [&](std::size_t index) {
-    return static_cast<float>(parseNumber(args[index], "a coordinate"));
+    return static_cast<float>(
+        readNumber(args[index], -kFarthestPixel, kFarthestPixel, "a coordinate"));
   };
-  const long long frames = parseInteger(args[4], "frame count");
-  if (frames < 1) {
-    throw ScriptError("frame count must be at least 1");
-  }
+  const long long frames = readWholeNumber(args[4], 1, kMaxFrames, "frame count");
   dragPointer(driver, finger, {coordinate(0), coordinate(1)}, {coordinate(2), coordinate(3)},
               frames);
 }
@@ -122,7 +122,7 @@ void sliderCommand(AutomationDriver& driver, const Arguments& args) {
   if (!slider->interactable()) {
     throw ScriptError("slider '" + name + "' is not interactable");
   }
-  slider->setValue(static_cast<float>(parseNumber(args[1], "a slider value")));
+  slider->setValue(readFloat(args[1], "a slider value"));
 }
 
 void textCommand(AutomationDriver& driver, const Arguments& args) {

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <istream>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -26,6 +28,7 @@
 #include "app/game_setup.h"
 #include "app/game_state.h"
 #include "app/input_commands.h"
+#include "app/script_file.h"
 #include "app/window_commands.h"
 #include "app/window_events.h"
 #include "platform/input/input.h"
@@ -458,16 +461,17 @@ void WindowApp::saveTimedScreenshot() {
 }
 
 int runWindow(const AppOptions& options, std::ostream& out, std::ostream& err) {
-  std::ifstream script;
+  std::optional<ScriptFile> file;
   if (!options.script.empty()) {
-    script.open(options.script);
-    if (!script) {
-      err << "sidecut: cannot read script " << options.script << '\n';
+    file.emplace(options.script);
+    if (!file->error().empty()) {
+      err << "sidecut: cannot read script " << options.script << ": " << file->error() << '\n';
       return 2;
     }
   }
   platform::Engine engine(engineConfig(options));
   if (!storeUsable(engine, err)) return 1;
+  announceSeed(options, err);
   addServices(engine, Presentation::kWindow, options.ads);
   std::unique_ptr<WindowApp> window;
   try {
@@ -488,7 +492,8 @@ int runWindow(const AppOptions& options, std::ostream& out, std::ostream& err) {
     window->recordFrameTimes();
   }
   int code = 0;
-  if (script.is_open()) {
+  if (file) {
+    std::istream script(&*file);
     AutomationDriver driver(engine, options.frameMs, out);
     addInputCommands(driver);
     addGameState(driver);

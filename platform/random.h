@@ -8,8 +8,13 @@ namespace platform {
 // The one seedable random source of the game; a seed reproduces a whole session.
 class Random {
  public:
-  explicit Random(std::uint64_t seed = 1) : generator_(seed) {}
-  void seed(std::uint64_t seed) { generator_.seed(seed); }
+  explicit Random(std::uint64_t seed = 1) : seed_(seed), generator_(seed) {}
+  void seed(std::uint64_t seed) {
+    seed_ = seed;
+    generator_.seed(seed);
+  }
+  // The seed last given: it replays the draws made since.
+  [[nodiscard]] std::uint64_t lastSeed() const { return seed_; }
 
   // A uniform integer in [low, highExclusive); `low` when the range is empty.
   int range(int low, int highExclusive);
@@ -19,6 +24,7 @@ class Random {
   float value();
 
  private:
+  std::uint64_t seed_;
   std::mt19937_64 generator_;
 };
 

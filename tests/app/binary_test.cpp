@@ -2,11 +2,15 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -17,14 +21,20 @@ struct RunResult {
   std::string out;
 };
 
-// Runs the sidecut executable with `args` and returns its exit code and standard output.
-RunResult runGame(const std::string& args) {
+std::string contentsOf(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the sidecut executable with `args` and returns its exit code and standard output; its
+// standard error goes to `errors`.
+RunResult runGame(const std::string& args, const fs::path& errors = "/dev/null") {
   const char* binary = std::getenv("SIDECUT_BINARY");
   if (binary == nullptr) {
     ADD_FAILURE() << "SIDECUT_BINARY must name the game executable (ctest sets it)";
     return {-1, ""};
   }
-  const std::string command = std::string(binary) + " " + args + " 2>/dev/null";
+  const std::string command = std::string(binary) + " " + args + " 2>" + errors.string();
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   char buffer[512];
@@ -81,15 +91,54 @@ TEST(Binary, HelpGivesEveryOptionWithItsDefaultAndVersionTheBuildsVersion) {
   const RunResult help = runGame("--help");
   ASSERT_EQ(help.code, 0);
   // Each option, with its default where it takes a value.
-  for (const char* shown :
-       {"--headless", "--script", "--seed UINT=1", "--prefs", "--frame-ms FLOAT:POSITIVE=16.6667",
-        "=fill", "--width INT:INT in [64 - 16384]=540", "--height INT:INT in [64 - 16384]=960",
-        "--fullscreen", "--fps INT:INT in [1 - 1000]=60", "--screenshot-after", "--frame-times"}) {
+  for (const char* shown : {"--headless", "--script", "--seed N=fresh", "--prefs",
+                            "--frame-ms MS=16.6667", "=fill", "--width N=540", "--height N=960",
+                            "--fullscreen", "--fps N=60", "--screenshot-after", "--frame-times"}) {
     EXPECT_NE(help.out.find(shown), std::string::npos) << shown << " in\n" << help.out;
   }
   const RunResult version = runGame("--version");
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, std::string("sidecut ") + SIDECUT_VERSION + "\n");
+}
+
+TEST_F(BinaryTest, AScriptThatIsAFolderOrCannotBeReadIsAnError) {
+  struct Case {
+    fs::path script;
+    const char* says;
+  };
+  const Case cases[] = {
+      {dir, ": it is a folder\n"},
+      {dir / "missing.txt", ": No such file or directory\n"},
+      {"/proc/self/mem", "sidecut: the script could not be read after line 0\n"},  // EIO
+  };
+  const fs::path errors = dir / "stderr.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.string());
+    const RunResult r = runGame(
+        "--headless --script " + c.script.string() + " --prefs " + (dir / "p.sqlite").string(),
+        errors);
+    EXPECT_EQ(r.code, 2);
+    const std::string said = contentsOf(errors);
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+  }
+}
+
+TEST_F(BinaryTest, TheSeedInUseIsSaidAtStartAndInTheState) {
+  const auto state = script("state.txt", "state\n");
+  const fs::path errors = dir / "stderr.txt";
+  const auto seedOf = [&](const std::string& extra) {
+    const RunResult r = runGame("--headless --script " + state.string() + " --prefs " +
+                                    (dir / "p.sqlite").string() + " " + extra,
+                                errors);
+    EXPECT_EQ(r.code, 0);
+    const auto seed = nlohmann::json::parse(r.out)["value"]["seed"].get<std::uint64_t>();
+    const std::string said = contentsOf(errors);
+    EXPECT_EQ(said.find("sidecut: seed " + std::to_string(seed) + "\n"), 0U) << said;
+    EXPECT_EQ(said.find("sidecut: seed", 1), std::string::npos) << "said once";
+    return seed;
+  };
+  EXPECT_EQ(seedOf("--seed 42"), 42U);
+  EXPECT_NE(seedOf(""), seedOf("")) << "each launch draws its own road";
 }
 
 }  // namespace

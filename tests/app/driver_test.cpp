@@ -84,7 +84,8 @@ TEST_F(DriverTest, BadLinesStopTheScriptWithTheirLineNumber) {
       {"active nobody\n", "script line 1: no object named 'nobody'"},
       {"\nframes many\n", "script line 2: frame count must be a whole number"},
       {"setpref bt long 3\n", "script line 1: type must be int, float or string"},
-      {"setpref bt int 99999999999\n", "script line 1: an int value must fit in 32 bits"},
+      {"setpref bt int 99999999999\n",
+       "script line 1: an int value must be from -2147483648 to 2147483647"},
       {"seconds -1\n", "script line 1: seconds must not be negative"},
       {"state extra\n", "script line 1: usage: state"},
   };
@@ -95,6 +96,106 @@ TEST_F(DriverTest, BadLinesStopTheScriptWithTheirLineNumber) {
   }
   const Outcome stopped = run("frames 1\nnonsense\nstate\n");
   EXPECT_TRUE(stopped.lines.empty()) << "nothing after the bad line runs";
+}
+
+TEST_F(DriverTest, ANumberThatIsNotFiniteOrInItsRangeIsRefusedNamingTheLine) {
+  const std::string longNumber(300, '9');
+  struct Case {
+    std::string script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"seconds 1e300\n", "seconds must be from 0 to 1000000, not '1e300'"},
+      {"seconds 1e999\n", "seconds must be from 0 to 1000000, not '1e999'"},
+      {"seconds nan\n", "seconds must be a number, not 'nan'"},
+      {"seconds inf\n", "seconds must be a number, not 'inf'"},
+      {"seconds -0.5\n", "seconds must not be negative, not '-0.5'"},
+      {"frames 1e3\n", "frame count must be a whole number, not '1e3'"},
+      {"frames +5\n", "frame count must be a whole number, not '+5'"},
+      {"frames 010\n", "frame count must be written without leading zeros, not '010'"},
+      {"frames 100000001\n", "frame count must be from 0 to 100000000"},
+      {"frames " + longNumber + "\n", "frame count must be from 0 to 100000000, not '9999"},
+      {"setpref x float 1e39\n", "a float value must be from -3.402823568e+38 to 3.402823568e+38"},
+      {"setpref x float -1e39\n", "a float value must be from"},
+      {"setpref x float 3.4028236e38\n", "a float value must be from"},  // rounds to infinity
+      {"setpref x float nan\n", "a float value must be a number, not 'nan'"},
+      {"setpref x int 2147483648\n", "an int value must be from -2147483648 to 2147483647"},
+      {"setpref x int -2147483649\n", "an int value must be from -2147483648 to 2147483647"},
+      {"setpref x int 1.5\n", "an int value must be a whole number, not '1.5'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.substr(0, 40));
+    const Outcome o = run("frames 1\n" + c.script + "state\n");
+    EXPECT_EQ(o.code, 2);
+    EXPECT_EQ(o.err.find("sidecut: script line 2: " + std::string(c.message)), 0U) << o.err;
+    EXPECT_LT(o.err.size(), 120U) << "a long number is cut short";
+    EXPECT_TRUE(o.lines.empty()) << "nothing after the bad line runs";
+  }
+  EXPECT_FALSE(engine.prefs().hasKey("x"));
+  EXPECT_EQ(engine.time().frameCount(), static_cast<long long>(std::size(cases)));
+}
+
+TEST_F(DriverTest, NumbersAtTheEdgesOfTheirRangesAreTaken) {
+  const Outcome o =
+      run("setpref lo int -2147483648\nsetpref hi float 3.4028235e+38\nsetpref z float -0\n"
+          "frames 0\nseconds 0\npref lo\npref hi\n");
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.lines[0]["value"], -2147483648LL);
+  EXPECT_EQ(o.lines[1]["value"], 3.4028235e38) << "the largest float reads back as it prints";
+  EXPECT_EQ(engine.time().frameCount(), 0);
+}
+
+TEST_F(DriverTest, BytesThatAreNotUtf8GiveAClearErrorNeverAnAbort) {
+  struct Case {
+    std::string script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"pref k\x80\n", "a key must be UTF-8 text, not 'k?'"},
+      {"setpref \xc3 int 1\n", "a key must be UTF-8 text, not '?'"},
+      {"setpref k string \xff\xfe\n",
+       "a string value must be UTF-8 text, not '?"
+       "?'"},
+      {"setpref k string \xc0\xaf\n", "a string value must be UTF-8 text"},      // overlong '/'
+      {"setpref k string \xed\xa0\x80\n", "a string value must be UTF-8 text"},  // a surrogate
+      {"pref odd\n", "the saved value of 'odd' is not UTF-8 text"},
+  };
+  engine.prefs().setString("odd", "caf\xe9");  // Latin-1, as another program might leave it
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome o = run(c.script);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_EQ(o.err.find("sidecut: script line 1: " + std::string(c.message)), 0U) << o.err;
+  }
+  EXPECT_FALSE(engine.prefs().hasKey("k"));
+  const Outcome good = run("setpref k string caf\xc3\xa9\npref k\n");
+  ASSERT_EQ(good.code, 0) << good.err;
+  EXPECT_EQ(good.lines[0]["value"], "caf\xc3\xa9");
+}
+
+TEST_F(DriverTest, AnAnswerHoldingBytesThatAreNotUtf8IsRefused) {
+  std::ostringstream out;
+  std::ostringstream err;
+  app::AutomationDriver driver(engine, 1000.0 / 60.0, out);
+  driver.addStateField("name", [] { return nlohmann::ordered_json("\x80"); });
+  std::istringstream script("state\n");
+  EXPECT_EQ(driver.run(script, err), 2);
+  EXPECT_EQ(err.str(),
+            "sidecut: script line 1: the answer to 'state' holds text that is not UTF-8\n");
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(DriverTest, StateNamesTheSeedThatReplaysTheSession) {
+  platform::EngineConfig config;
+  config.echoLog = false;
+  config.seed = 18446744073709551615ULL;
+  platform::Engine seeded(config);
+  std::ostringstream out;
+  std::ostringstream err;
+  app::AutomationDriver driver(seeded, 1000.0 / 60.0, out);
+  std::istringstream script("state\n");
+  ASSERT_EQ(driver.run(script, err), 0) << err.str();
+  EXPECT_EQ(nlohmann::json::parse(out.str())["value"]["seed"], 18446744073709551615ULL);
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ class ScriptRunner {
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-  // Runs `script` (one command a line); the store persists between runs of one runner.
+  // Runs `script` (one command a line); the store persists between runs of one runner. The
+  // game plays seed 1 unless `extraArgs` gives a seed, so the road a test expects is the same
+  // on every run.
   Result run(const std::string& script, const std::string& extraArgs = "") const {
     const char* binary = std::getenv("SIDECUT_BINARY");
     if (binary == nullptr) {
@@ -44,9 +46,11 @@ class ScriptRunner {
     }
     const std::filesystem::path file = dir_ / "script.txt";
     std::ofstream(file) << script;
-    const std::string command = std::string(binary) + " --headless --script " + file.string() +
-                                " --prefs " + (dir_ / "prefs.sqlite").string() + " " + extraArgs +
-                                " 2>" + (dir_ / "stderr.txt").string();
+    const std::string command =
+        std::string(binary) + " --headless --script " + file.string() + " --prefs " +
+        (dir_ / "prefs.sqlite").string() +
+        (extraArgs.find("--seed") == std::string::npos ? " --seed 1 " : " ") + extraArgs + " 2>" +
+        (dir_ / "stderr.txt").string();
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];

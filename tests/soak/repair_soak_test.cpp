@@ -56,7 +56,7 @@ class RepairPlayer {
 
   Outcome play(double minutes) {
     command("setpref baslangic int 0");
-    command("setpref ShowPersonalizedAds int 0");
+    command("click DeclineConsent");
     // A store that has seen a launch: the wallet is there, so nothing resets it.
     command("setpref bt int 0");
     command("setpref pm int 0");

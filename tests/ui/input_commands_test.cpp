@@ -172,7 +172,7 @@ TEST_F(InputCommandsTest, BadLinesStopTheScriptNamingTheLine) {
       {"text play\n", "script line 1: 'play' has no label"},
       {"slider play 3\n", "script line 1: 'play' has no slider"},
       {"swipe sideways\n", "script line 1: swipe direction must be"},
-      {"drag 0 0 1 1 0\n", "script line 1: frame count must be at least 1"},
+      {"drag 0 0 1 1 0\n", "script line 1: frame count must be from 1 to 100000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
