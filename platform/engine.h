@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -80,9 +81,11 @@ class Engine {
   void loadScene(std::string name);
   // Replaces the scene in the background: done on a later frame.
   std::shared_ptr<SceneLoad> loadSceneAsync(std::string name);
-  // Replaces the scene by `name` now; outside a frame only (start-up, tests).
+  // Replaces the scene by `name` now (start-up, tests). Asked for during a frame, or while a
+  // scene is being built, it waits for the frame's end as loadScene does: the caller and its
+  // object live on until then.
   void openScene(std::string_view name);
-  // Replaces the scene with what `builder` makes, now; outside a frame only.
+  // Replaces the scene with what `builder` makes, now; during a frame at its end, as above.
   void openScene(std::string_view name, const SceneBuilder& builder);
   [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
 
@@ -161,6 +164,7 @@ class Engine {
   void forEachRunning(Component::Pass pass, Step step);
   void destroyQueued();
   void destroyNow(SceneObject& object);
+  void openNow(std::string_view name);
   void replaceScene(std::string_view name, const SceneBuilder& builder);
   void runSceneLoads();
   void snapshotComponents();
@@ -201,6 +205,7 @@ class Engine {
 
   std::string sceneName_;
   std::string pendingScene_;
+  std::optional<SceneBuilder> pendingBuilder_;  // set when the pending scene has its own builder
   struct PendingAsyncLoad {
     std::shared_ptr<SceneLoad> load;
     long long requestedFrame;
@@ -208,6 +213,7 @@ class Engine {
   std::vector<PendingAsyncLoad> asyncLoads_;
 
   bool building_ = false;
+  bool replacing_ = false;  // inside replaceScene, its awakes and starts included
   bool inFrame_ = false;
   bool quitRequested_ = false;
   bool shutDown_ = false;
