@@ -247,8 +247,12 @@ void Engine::tick(float frameSeconds) {
   clock_.beginFrame(frameSeconds);
   while (clock_.takeFixedStep()) {
     clock_.setInFixedStep(true);
+    drawPoses_.beginStep();
     runQueuedStarts();
-    forEachRunning(Component::Pass::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
+    {
+      const DrawPoses::Motion motion(drawPoses_);
+      forEachRunning(Component::Pass::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
+    }
     for (auto& service : subsystems_) {
       service->physicsStep(FrameClock::kFixedStep);
     }

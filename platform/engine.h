@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/draw_poses.h"
 #include "platform/frame_clock.h"
 #include "platform/handle.h"
 #include "platform/log.h"
@@ -98,6 +99,8 @@ class Engine {
   [[nodiscard]] const PreferenceStore& prefs() const { return *prefs_; }
   [[nodiscard]] Log& log() { return log_; }
   [[nodiscard]] MainThreadQueue& mainThread() { return mainThread_; }
+  [[nodiscard]] DrawPoses& drawPoses() { return drawPoses_; }
+  [[nodiscard]] const DrawPoses& drawPoses() const { return drawPoses_; }
 
   // Adds a service that takes part in the frame; services run in the order added.
   template <class T, class... Args>
@@ -177,6 +180,7 @@ class Engine {
   Log log_;
   std::unique_ptr<PreferenceStore> prefs_;
   FrameClock clock_;
+  DrawPoses drawPoses_;
   Scheduler scheduler_;
   Random random_;
   MainThreadQueue mainThread_;
