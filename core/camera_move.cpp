@@ -31,6 +31,7 @@ void CameraMove::ChangeView01() {
   object().setPosition({0, 2, 10});
   mainCamera->setLocalPosition({-8, 2, 0});
   mainCamera->setLocalRotation(platform::eulerDegrees(14, 90, 0));
+  snapViews();
 }
 
 void CameraMove::ChangeView02() {
@@ -38,4 +39,11 @@ void CameraMove::ChangeView02() {
   mainCamera->setLocalPosition({0, 0, 0});
   mainCamera->setLocalRotation(platform::eulerDegrees(19, 180, 0));
   moveSpeed = -20.0F;
+  snapViews();
+}
+
+void CameraMove::snapViews() {
+  // A new view is a cut, not a glide from the old one.
+  object().snapDrawPose();
+  mainCamera->snapDrawPose();
 }

@@ -24,4 +24,7 @@ class CameraMove : public platform::Component {
   void ChangeView02();
 
   [[nodiscard]] std::string_view typeName() const override { return "CameraMove"; }
+
+ private:
+  void snapViews();
 };

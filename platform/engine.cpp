@@ -247,8 +247,12 @@ void Engine::tick(float frameSeconds) {
   clock_.beginFrame(frameSeconds);
   while (clock_.takeFixedStep()) {
     clock_.setInFixedStep(true);
+    drawPoses_.beginStep();
     runQueuedStarts();
-    forEachRunning(Component::Pass::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
+    {
+      const DrawPoses::Motion motion(drawPoses_);
+      forEachRunning(Component::Pass::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
+    }
     for (auto& service : subsystems_) {
       service->physicsStep(FrameClock::kFixedStep);
     }
@@ -325,7 +329,10 @@ void Engine::destroyNow(SceneObject& object) {
   std::erase_if(objects_, [&](const auto& owned) { return owned.get() == &object; });
 }
 
-void Engine::loadScene(std::string name) { pendingScene_ = std::move(name); }
+void Engine::loadScene(std::string name) {
+  pendingScene_ = std::move(name);
+  pendingBuilder_.reset();
+}
 
 std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string name) {
   auto load = std::make_shared<SceneLoad>();
@@ -337,7 +344,12 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string name) {
 void Engine::runSceneLoads() {
   if (!pendingScene_.empty()) {
     const std::string name = std::exchange(pendingScene_, {});
-    openScene(name);
+    const std::optional<SceneBuilder> builder = std::exchange(pendingBuilder_, std::nullopt);
+    if (builder) {
+      replaceScene(name, *builder);
+    } else {
+      openNow(name);
+    }
     return;
   }
   // A background load completes on the frame after it was asked for.
@@ -345,7 +357,7 @@ void Engine::runSceneLoads() {
     if (asyncLoads_[i].requestedFrame < clock_.frameCount()) {
       const std::shared_ptr<SceneLoad> load = asyncLoads_[i].load;
       asyncLoads_.erase(asyncLoads_.begin() + static_cast<std::ptrdiff_t>(i));
-      openScene(load->scene);
+      openNow(load->scene);
       load->progress = 1.0F;
       load->done = true;
       return;
@@ -354,6 +366,25 @@ void Engine::runSceneLoads() {
 }
 
 void Engine::openScene(std::string_view name) {
+  // Replacing the scene under a running callback would free the caller and the lists the
+  // frame is walking, so a load asked for mid-frame waits, in every build.
+  if (inFrame_ || replacing_) {
+    loadScene(std::string(name));
+    return;
+  }
+  openNow(name);
+}
+
+void Engine::openScene(std::string_view name, const SceneBuilder& builder) {
+  if (inFrame_ || replacing_) {
+    pendingScene_ = std::string(name);
+    pendingBuilder_ = builder;
+    return;
+  }
+  replaceScene(name, builder);
+}
+
+void Engine::openNow(std::string_view name) {
   const SceneBuilder* builder = scenes_.find(name);
   if (builder == nullptr) {
     log_.write("no scene named \"" + std::string(name) + "\"");
@@ -363,12 +394,8 @@ void Engine::openScene(std::string_view name) {
   replaceScene(name, copy);
 }
 
-void Engine::openScene(std::string_view name, const SceneBuilder& builder) {
-  assert(!inFrame_);
-  replaceScene(name, builder);
-}
-
 void Engine::replaceScene(std::string_view name, const SceneBuilder& builder) {
+  replacing_ = true;
   for (auto& service : subsystems_) {
     service->sceneUnloading();
   }
@@ -393,6 +420,7 @@ void Engine::replaceScene(std::string_view name, const SceneBuilder& builder) {
     }
   }
   runQueuedStarts();
+  replacing_ = false;
 }
 
 void Engine::setFocus(bool hasFocus) {

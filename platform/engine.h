@@ -5,11 +5,13 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/draw_poses.h"
 #include "platform/frame_clock.h"
 #include "platform/handle.h"
 #include "platform/log.h"
@@ -80,9 +82,11 @@ class Engine {
   void loadScene(std::string name);
   // Replaces the scene in the background: done on a later frame.
   std::shared_ptr<SceneLoad> loadSceneAsync(std::string name);
-  // Replaces the scene by `name` now; outside a frame only (start-up, tests).
+  // Replaces the scene by `name` now (start-up, tests). Asked for during a frame, or while a
+  // scene is being built, it waits for the frame's end as loadScene does: the caller and its
+  // object live on until then.
   void openScene(std::string_view name);
-  // Replaces the scene with what `builder` makes, now; outside a frame only.
+  // Replaces the scene with what `builder` makes, now; during a frame at its end, as above.
   void openScene(std::string_view name, const SceneBuilder& builder);
   [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
 
@@ -95,6 +99,8 @@ class Engine {
   [[nodiscard]] const PreferenceStore& prefs() const { return *prefs_; }
   [[nodiscard]] Log& log() { return log_; }
   [[nodiscard]] MainThreadQueue& mainThread() { return mainThread_; }
+  [[nodiscard]] DrawPoses& drawPoses() { return drawPoses_; }
+  [[nodiscard]] const DrawPoses& drawPoses() const { return drawPoses_; }
 
   // Adds a service that takes part in the frame; services run in the order added.
   template <class T, class... Args>
@@ -161,6 +167,7 @@ class Engine {
   void forEachRunning(Component::Pass pass, Step step);
   void destroyQueued();
   void destroyNow(SceneObject& object);
+  void openNow(std::string_view name);
   void replaceScene(std::string_view name, const SceneBuilder& builder);
   void runSceneLoads();
   void snapshotComponents();
@@ -173,6 +180,7 @@ class Engine {
   Log log_;
   std::unique_ptr<PreferenceStore> prefs_;
   FrameClock clock_;
+  DrawPoses drawPoses_;
   Scheduler scheduler_;
   Random random_;
   MainThreadQueue mainThread_;
@@ -201,6 +209,7 @@ class Engine {
 
   std::string sceneName_;
   std::string pendingScene_;
+  std::optional<SceneBuilder> pendingBuilder_;  // set when the pending scene has its own builder
   struct PendingAsyncLoad {
     std::shared_ptr<SceneLoad> load;
     long long requestedFrame;
@@ -208,6 +217,7 @@ class Engine {
   std::vector<PendingAsyncLoad> asyncLoads_;
 
   bool building_ = false;
+  bool replacing_ = false;  // inside replaceScene, its awakes and starts included
   bool inFrame_ = false;
   bool quitRequested_ = false;
   bool shutDown_ = false;

@@ -34,4 +34,8 @@ bool FrameClock::takeFixedStep() {
   return true;
 }
 
+float FrameClock::stepFraction() const {
+  return static_cast<float>(std::clamp(accumulator_ / kFixedStep, 0.0, 1.0));
+}
+
 }  // namespace platform

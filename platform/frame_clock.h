@@ -25,6 +25,10 @@ class FrameClock {
   // An exponentially smoothed frame game time.
   [[nodiscard]] float smoothDeltaTime() const { return smoothDeltaTime_; }
   [[nodiscard]] float fixedDeltaTime() const { return kFixedStep; }
+  // After the frame's steps: how far, 0 to 1, its game time has run from the last step towards
+  // the next (the accumulator's remainder over the step). Frames draw moving objects this far
+  // between their poses of the last two steps.
+  [[nodiscard]] float stepFraction() const;
   // Game seconds since start.
   [[nodiscard]] double time() const { return time_; }
   // Real seconds since start.

@@ -77,6 +77,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
                        parentScale.z != 0.0F ? worldScale.z / parentScale.z : worldScale.z);
   }
   touchPose();  // a new parent is a new pose, whatever the local values
+  snapDrawPose();
   refreshActiveInHierarchy(parent_ == nullptr || parent_->activeInHierarchy());
 }
 
@@ -117,10 +118,58 @@ SceneObject* SceneObject::findInSubtree(std::string_view name) {
   return nullptr;
 }
 
+Mat4 SceneObject::localMatrix() const {
+  return glm::translate(Mat4(1.0F), localPosition_) * glm::mat4_cast(localRotation_) *
+         glm::scale(Mat4(1.0F), localScale_);
+}
+
 Mat4 SceneObject::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0F), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0F), localScale_);
-  return parent_ != nullptr ? parent_->localToWorld() * local : local;
+  if (worldStamp_ != poseStamp_) {
+    world_ = parent_ != nullptr ? parent_->localToWorld() * localMatrix() : localMatrix();
+    worldStamp_ = poseStamp_;
+  }
+  return world_;
+}
+
+void SceneObject::willMove() {
+  const DrawPoses& poses = engine_->drawPoses();
+  if (!poses.inMotion()) {
+    snapDrawPose();
+  } else if (stepStart_.step != poses.step()) {
+    stepStart_ = {localPosition_, localRotation_, localScale_, poses.step(), false};
+  }
+}
+
+void SceneObject::snapDrawPose() {
+  stepStart_.step = engine_->drawPoses().step();
+  stepStart_.jumped = true;
+}
+
+bool SceneObject::movesWithSteps() const {
+  return stepStart_.step == engine_->drawPoses().step() && !stepStart_.jumped;
+}
+
+Mat4 SceneObject::interpolatedLocalMatrix() const {
+  if (!movesWithSteps()) {
+    return localMatrix();
+  }
+  const float t = engine_->time().stepFraction();
+  return glm::translate(Mat4(1.0F), glm::mix(stepStart_.position, localPosition_, t)) *
+         glm::mat4_cast(glm::slerp(stepStart_.rotation, localRotation_, t)) *
+         glm::scale(Mat4(1.0F), glm::mix(stepStart_.scale, localScale_, t));
+}
+
+Mat4 SceneObject::drawMatrix() const {
+  // Most objects stand still between steps, as does everything not below a moving object.
+  const SceneObject* node = this;
+  while (node != nullptr && !node->movesWithSteps()) {
+    node = node->parent_;
+  }
+  if (node == nullptr) {
+    return localToWorld();
+  }
+  const Mat4 local = interpolatedLocalMatrix();
+  return parent_ != nullptr ? parent_->drawMatrix() * local : local;
 }
 
 Vec3 SceneObject::position() const {

@@ -58,6 +58,7 @@ class SceneObject : public Trackable {
   [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vec3 position) {
     if (position != localPosition_) {
+      willMove();
       localPosition_ = position;
       touchPose();
     }
@@ -66,6 +67,7 @@ class SceneObject : public Trackable {
   void setLocalRotation(Quat rotation) {
     const Quat normalised = glm::normalize(rotation);
     if (normalised != localRotation_) {
+      willMove();
       localRotation_ = normalised;
       touchPose();
     }
@@ -73,6 +75,7 @@ class SceneObject : public Trackable {
   [[nodiscard]] Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 scale) {
     if (scale != localScale_) {
+      willMove();
       localScale_ = scale;
       touchPose();
     }
@@ -88,7 +91,16 @@ class SceneObject : public Trackable {
   [[nodiscard]] Quat rotation() const;
   void setRotation(Quat world);
   [[nodiscard]] Vec3 lossyScale() const;
+  // The world matrix, kept until the pose stamp moves.
   [[nodiscard]] Mat4 localToWorld() const;
+  // Where the renderer draws the object: its world matrix, with each move the physics steps
+  // made to it or to a parent interpolated between the last two steps (DrawPoses). The game
+  // never reads it.
+  [[nodiscard]] Mat4 drawMatrix() const;
+  // From now until a step moves it again, the object is drawn where it is rather than sliding
+  // there from its pose of the step before: for a move made in a step that is a jump (a new
+  // parent, and every move outside the steps' motion, snap by themselves).
+  void snapDrawPose();
   [[nodiscard]] Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
   [[nodiscard]] Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
   [[nodiscard]] Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
@@ -150,6 +162,13 @@ class SceneObject : public Trackable {
   // The local position / rotation that puts this object at `world` under its parent.
   [[nodiscard]] Vec3 localPositionFor(Vec3 world) const;
   [[nodiscard]] Quat localRotationFor(Quat world) const;
+  // Before the local transform changes: notes the pose it had when a step's motion began to
+  // move it, or snaps the draw pose for any other move.
+  void willMove();
+  // Whether the latest step moved this object (not counting its parents).
+  [[nodiscard]] bool movesWithSteps() const;
+  [[nodiscard]] Mat4 localMatrix() const;
+  [[nodiscard]] Mat4 interpolatedLocalMatrix() const;
   // Gives this subtree a new pose stamp.
   void touchPose();
   void stampSubtree(std::uint64_t stamp);
@@ -170,6 +189,17 @@ class SceneObject : public Trackable {
   Quat localRotation_{1.0F, 0.0F, 0.0F, 0.0F};
   Vec3 localScale_{1.0F};
   std::uint64_t poseStamp_ = 0;
+  mutable Mat4 world_{1.0F};
+  mutable std::uint64_t worldStamp_ = UINT64_MAX;  // poseStamp_ when world_ was worked out
+  // The local pose as the latest step that moved the object began, that step's number and
+  // whether a jump came after it.
+  struct StepStart {
+    Vec3 position{0.0F};
+    Quat rotation{1.0F, 0.0F, 0.0F, 0.0F};
+    Vec3 scale{1.0F};
+    std::uint64_t step = 0;
+    bool jumped = false;
+  } stepStart_;
 };
 
 }  // namespace platform

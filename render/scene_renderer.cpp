@@ -269,10 +269,11 @@ void SceneRenderer::draw(const platform::Engine& engine, int width, int height) 
   const platform::SceneObject& eye = camera.object();
   frame.aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
   frame.viewProjection = camera.projectionMatrix(frame.aspect) * camera.viewMatrix();
-  frame.position = eye.position();
-  frame.forward = eye.forward();
-  frame.right = eye.right();
-  frame.up = eye.up();
+  const Mat4 eyePose = eye.drawMatrix();
+  frame.position = Vec3(eyePose[3]);
+  frame.forward = glm::normalize(Vec3(eyePose[2]));
+  frame.right = glm::normalize(Vec3(eyePose[0]));
+  frame.up = glm::normalize(Vec3(eyePose[1]));
   frame.tanHalf = std::tan(glm::radians(camera.fieldOfView()) * 0.5F);
   const Mat4& m = frame.viewProjection;
   const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
@@ -356,7 +357,7 @@ void SceneRenderer::collect(const platform::SceneObject& object, const Frame& fr
     if (const auto* renderer = dynamic_cast<const platform::MeshRenderer*>(part)) {
       addRenderer(object, *renderer, frame);
     } else if (const auto* shadow = dynamic_cast<const platform::BlobShadow*>(part)) {
-      const Vec3 at = object.position();
+      const Vec3 at(object.drawMatrix()[3]);
       const float height = at.y - shadow->groundHeight();
       const float fade = std::clamp(1.0F - height / (4.0F * shadow->radius()), 0.0F, 1.0F);
       Colour colour = kShadowTint;
@@ -400,7 +401,7 @@ void SceneRenderer::addRenderer(const platform::SceneObject& object,
   if (mesh == nullptr) {
     return;
   }
-  const Mat4 model = object.localToWorld();
+  const Mat4 model = object.drawMatrix();
   const Vec3 centre(model * Vec4(mesh->centre, 1.0F));
   const float scale = std::max(
       {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});

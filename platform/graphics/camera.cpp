@@ -36,10 +36,12 @@ void collectCameras(const SceneObject& object, Camera*& first, Camera*& main) {
 }  // namespace
 
 Mat4 Camera::viewMatrix() const {
-  // The inverse of the camera's pose (scale ignored), then forward (+z) into view -z.
-  const SceneObject& self = object();
-  const Mat4 inversePose = glm::mat4_cast(glm::conjugate(self.rotation())) *
-                           glm::translate(Mat4(1.0F), -self.position());
+  // The inverse of the pose the camera is drawn at (scale ignored), then forward (+z) into
+  // view -z.
+  const Mat4 pose = object().drawMatrix();
+  const glm::mat3 turn(glm::normalize(Vec3(pose[0])), glm::normalize(Vec3(pose[1])),
+                       glm::normalize(Vec3(pose[2])));
+  const Mat4 inversePose = Mat4(glm::transpose(turn)) * glm::translate(Mat4(1.0F), -Vec3(pose[3]));
   return glm::scale(Mat4(1.0F), Vec3(1.0F, 1.0F, -1.0F)) * inversePose;
 }
 

@@ -38,7 +38,8 @@ class Camera : public Component {
   [[nodiscard]] bool isMain() const { return isMain_; }
   void setMain(bool isMain) { isMain_ = isMain; }
 
-  // World to view space (OpenGL convention: the camera looks down view -z, x right, y up).
+  // World to view space from where the camera is drawn (SceneObject::drawMatrix; OpenGL
+  // convention: the camera looks down view -z, x right, y up).
   [[nodiscard]] Mat4 viewMatrix() const;
   // View to clip space for a viewport of `aspect` = width / height (depth -1..1, as OpenGL).
   [[nodiscard]] Mat4 projectionMatrix(float aspect) const;

@@ -137,7 +137,8 @@ void ParticleSystem::emitOne() {
 
   const SceneObject& emitter = object();
   Particle particle;
-  particle.position = Vec3(emitter.localToWorld() * Vec4(offset, 1.0F));
+  // Born where the emitter is drawn, so a moving emitter does not shed them ahead of itself.
+  particle.position = Vec3(emitter.drawMatrix() * Vec4(offset, 1.0F));
   particle.velocity = emitter.rotation() * direction * settings_.startSpeed;
   particle.size = settings_.startSize;
   particle.startColour = lerp(settings_.startColour.a, settings_.startColour.b, colourT);

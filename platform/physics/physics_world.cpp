@@ -875,6 +875,7 @@ void PhysicsWorld::writeBack(RigidBody& body) {
   const btTransform& transform = state.body->getWorldTransform();
   const Quat rotation = toQuat(transform.getRotation());
   SceneObject& object = body.object();
+  const DrawPoses::Motion motion(object.engine().drawPoses());  // a step's motion, drawn smoothly
   object.setPosition(toVec3(transform.getOrigin()) - rotation * state.centerOfMass);
   object.setRotation(rotation);
   state.synced = worldPose(object);

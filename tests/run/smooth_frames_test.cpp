@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "core/saved_keys.h"
 #include "core/simple_car_control.h"
 #include "platform/physics/rigid_body.h"
@@ -7,7 +10,7 @@
 
 namespace {
 
-// The car, driving, is drawn at 60 to 144 frames a second while the physics steps at 50.
+// The car, driving, drawn at 60 to 144 frames a second while the physics steps at 50.
 class SmoothFrames : public testing_support::GameFixture,
                      public ::testing::WithParamInterface<int> {};
 
@@ -32,7 +35,7 @@ TEST_P(SmoothFrames, TheDrawnCarAdvancesByTheSameAmountEveryFrame) {
     ASSERT_GT(expected, 0.0F);
     EXPECT_NEAR(advance, expected, expected * 0.03F) << "frame " << i;
     if (i > 0) {
-      // The car speeds up gently; from one frame to the next the step barely changes.
+      // The car speeds up gently: from one frame to the next its advance barely changes.
       EXPECT_NEAR(advance, previous, previous * 0.02F) << "frame " << i;
     }
   }
