@@ -324,7 +324,7 @@ void PhysicsWorld::setGravity(Vec3 metresPerSecondSquared) {
 void PhysicsWorld::setLayersMeet(int a, int b, bool meet) {
   if (a < 0 || b < 0 || a >= Collider::kLayerCount || b >= Collider::kLayerCount ||
       layersMeet(a, b) == meet) {
-    return;
+    return;  // not a layer, or nothing changes
   }
   const std::uint32_t bitA = 1U << static_cast<unsigned>(a);
   const std::uint32_t bitB = 1U << static_cast<unsigned>(b);
@@ -339,6 +339,9 @@ void PhysicsWorld::setLayersMeet(int a, int b, bool meet) {
 }
 
 bool PhysicsWorld::layersMeet(int a, int b) const {
+  if (a < 0 || b < 0 || a >= Collider::kLayerCount || b >= Collider::kLayerCount) {
+    return true;  // no such layer: nothing keeps it apart
+  }
   return (layerMasks_[static_cast<std::size_t>(a)] >> static_cast<unsigned>(b) & 1U) != 0;
 }
 

@@ -50,7 +50,8 @@ class PhysicsWorld : public Subsystem {
 
   // Whether colliders on layers `a` and `b` meet: collide, touch as triggers and report
   // contacts. All layers meet until told otherwise; a change applies from the next step, to
-  // pairs already touching too. Ray casts and wheels see every layer.
+  // pairs already touching too. Ray casts and wheels see every layer. Numbers outside 0 to
+  // Collider::kLayerCount - 1 name no layer: they are ignored, and they meet everything.
   void setLayersMeet(int a, int b, bool meet);
   [[nodiscard]] bool layersMeet(int a, int b) const;
 

@@ -10,6 +10,7 @@
 #include "app/automation_driver.h"
 #include "app/game_setup.h"
 #include "app/input_commands.h"
+#include "contact/coin.h"
 #include "core/simple_car_control.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
@@ -50,6 +51,8 @@ class RepairPlayer {
         choices_(static_cast<std::mt19937::result_type>(seed)),
         delay_(clickDelay),
         swipes_(swipes) {
+    // As at launch: no jump boost left running by the session before (the scene keeps it).
+    Coin::jumping = false;
     app::startGame(engine_, app::Presentation::kHeadless);
     app::addInputCommands(driver_);
   }
