@@ -59,7 +59,7 @@ class Mover : public platform::Component {
   }
   void onTriggerEnter(platform::Collider& /*other*/) override { leap(); }
   void leap() { object().setLocalPosition(object().localPosition() + Vec3(0.0F, 0.0F, kJump)); }
-  const platform::OperationTable& operations() const override {
+  [[nodiscard]] const platform::OperationTable& operations() const override {
     static const auto table = platform::operationsOf<Mover>({{"leap", &Mover::leap}});
     return table;
   }

@@ -63,7 +63,7 @@ class Opener : public platform::Component {
     seen_->scene = engine().sceneName();
     seen_->object = object().name();
   }
-  const platform::OperationTable& operations() const override {
+  [[nodiscard]] const platform::OperationTable& operations() const override {
     static const auto table = platform::operationsOf<Opener>({{"open", &Opener::open}});
     return table;
   }
