@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -93,7 +94,8 @@ TEST(MixerAudioBackend, PlaysAndStopsOnTheDummyDevice) {
 
 TEST(MixerAudioBackend, TheDeviceGetsTheClipsSamplesUnchanged) {
   const std::filesystem::path out =
-      std::filesystem::path(testing::TempDir()) / "sidecut_mixer_disk_audio.raw";
+      std::filesystem::path(testing::TempDir()) /
+      ("sidecut_mixer_disk_audio_" + std::to_string(getpid()) + ".raw");
   std::filesystem::remove(out);
   const ScopedEnv file("SDL_DISKAUDIOFILE", out.string());
   const std::shared_ptr<const platform::AudioClip> clip = synth::makeClip(
