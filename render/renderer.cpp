@@ -6,7 +6,11 @@
 namespace render {
 
 Renderer::Renderer(FontFiles fonts, std::function<void(std::string_view)> log)
-    : ui_(std::move(fonts), std::move(log)) {}
+    : ui_(std::move(fonts), std::move(log)) {
+  // Every program is linked by now. The driver keeps the compiler's built-in functions (several
+  // megabytes on Mesa) until told that no more shaders are coming.
+  glReleaseShaderCompiler();
+}
 
 Renderer::~Renderer() {
   glDeleteFramebuffers(1, &frameBuffer_);

@@ -5,18 +5,27 @@
 #include <utility>
 
 namespace platform {
+namespace {
 
-AudioClip::AudioClip(std::string name, std::vector<float> samples)
-    : name_(std::move(name)), samples_(std::move(samples)) {}
+constexpr float kFullScale = 32767.0F;
 
-std::vector<std::int16_t> AudioClip::pcm16() const {
-  std::vector<std::int16_t> pcm;
-  pcm.reserve(samples_.size());
-  for (const float sample : samples_) {
+}  // namespace
+
+AudioClip::AudioClip(std::string name, const std::vector<float>& samples) : name_(std::move(name)) {
+  pcm_.reserve(samples.size());
+  for (const float sample : samples) {
     const float clipped = std::clamp(sample, -1.0F, 1.0F);
-    pcm.push_back(static_cast<std::int16_t>(std::lround(clipped * 32767.0F)));
+    pcm_.push_back(static_cast<std::int16_t>(std::lround(clipped * kFullScale)));
   }
-  return pcm;
+}
+
+std::vector<float> AudioClip::samples() const {
+  std::vector<float> out;
+  out.reserve(pcm_.size());
+  for (const std::int16_t sample : pcm_) {
+    out.push_back(static_cast<float>(sample) / kFullScale);
+  }
+  return out;
 }
 
 }  // namespace platform

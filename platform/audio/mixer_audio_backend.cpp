@@ -7,41 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
-
-void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-  }
-}
-
-// The clip as a 16-bit mono WAV image, which the mixer converts to the device's format.
-std::vector<std::uint8_t> wavImage(const AudioClip& clip) {
-  const std::vector<std::int16_t> pcm = clip.pcm16();
-  const auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
-  std::vector<std::uint8_t> out;
-  out.reserve(44 + dataBytes);
-  const auto tag = [&](const char* text) { out.insert(out.end(), text, text + 4); };
-  tag("RIFF");
-  putLittleEndian(out, 36 + dataBytes, 4);
-  tag("WAVE");
-  tag("fmt ");
-  putLittleEndian(out, 16, 4);  // format block size
-  putLittleEndian(out, 1, 2);   // integer PCM
-  putLittleEndian(out, 1, 2);   // mono
-  putLittleEndian(out, AudioClip::kSampleRate, 4);
-  putLittleEndian(out, AudioClip::kSampleRate * 2, 4);  // bytes per second
-  putLittleEndian(out, 2, 2);                           // bytes per frame
-  putLittleEndian(out, 16, 2);                          // bits per sample
-  tag("data");
-  putLittleEndian(out, dataBytes, 4);
-  for (const std::int16_t sample : pcm) {
-    putLittleEndian(out, static_cast<std::uint16_t>(sample), 2);
-  }
-  return out;
-}
 
 int mixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0F, 1.0F) * MIX_MAX_VOLUME));
@@ -57,7 +26,9 @@ MixerAudioBackend::MixerAudioBackend(Log& log) : log_(&log) {
     return;
   }
   audioInitialised_ = true;
-  if (Mix_OpenAudio(AudioClip::kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // The mixer works in the clips' own format (mono 16-bit PCM at their rate), so each chunk
+  // reads its clip's samples in place; SDL converts the mix to whatever the device plays.
+  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
     log_->write(std::string("audio: could not open the sound device (") + Mix_GetError() +
                 "), playing silent");
     return;
@@ -81,9 +52,12 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const std::shared_ptr<const AudioClip>& c
   if (auto found = chunks_.find(clip.get()); found != chunks_.end()) {
     return found->second.chunk.get();
   }
-  const std::vector<std::uint8_t> image = wavImage(*clip);
+  // The chunk borrows the clip's samples (the mixer only reads them); the cache entry keeps the
+  // clip alive as long as the chunk.
+  const std::vector<std::int16_t>& pcm = clip->pcm16();
   Mix_Chunk* chunk =
-      Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), static_cast<int>(image.size())), 1);
+      Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm.data())),
+                        static_cast<Uint32>(pcm.size() * sizeof(std::int16_t)));
   if (chunk == nullptr) {
     log_->write("audio: could not prepare clip \"" + clip->name() + "\" (" + Mix_GetError() + ")");
     return nullptr;

@@ -11,9 +11,9 @@ struct Mix_Chunk;
 
 namespace platform {
 
-// Plays voices on the sound device through SDL2_mixer: one mixer channel a voice, each clip
-// converted to a chunk once. Without a device it stays silent and says so in one log line.
-// One instance at a time: the mixer's channels are process-wide.
+// Plays voices on the sound device through SDL2_mixer: one mixer channel a voice, each clip a
+// chunk that reads the clip's samples where they are. Without a device it stays silent and
+// says so in one log line. One instance at a time: the mixer's channels are process-wide.
 class MixerAudioBackend : public AudioBackend {
  public:
   // Mixer channels allocated: the most voices that sound at once.

@@ -154,8 +154,8 @@ Samples repeat(const Samples& samples, int times) {
   return out;
 }
 
-std::shared_ptr<const AudioClip> makeClip(std::string name, Samples samples) {
-  return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
+std::shared_ptr<const AudioClip> makeClip(std::string name, const Samples& samples) {
+  return std::make_shared<const AudioClip>(std::move(name), samples);
 }
 
 }  // namespace platform::synth

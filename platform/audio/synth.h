@@ -55,6 +55,6 @@ struct Adsr {
 [[nodiscard]] Samples repeat(const Samples& samples, int times);
 
 // A shareable clip named `name` of `samples`.
-[[nodiscard]] std::shared_ptr<const AudioClip> makeClip(std::string name, Samples samples);
+[[nodiscard]] std::shared_ptr<const AudioClip> makeClip(std::string name, const Samples& samples);
 
 }  // namespace platform::synth

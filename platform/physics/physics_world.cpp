@@ -265,11 +265,22 @@ bool samePair(const auto& x, const auto& y) {
   return x.first == y.first && x.second == y.second && x.triggers == y.triggers;
 }
 
+// Bullet's default pools hold 4,096 contact manifolds and collision algorithms (4.4 MB),
+// allocated up front. A road scene has a few dozen overlapping pairs at a time; a pool that runs
+// out only falls back to the heap.
+btDefaultCollisionConstructionInfo poolSizes() {
+  constexpr int kPooled = 256;
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kPooled;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPooled;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
   explicit Bullet(const PhysicsWorld& owner) : filter(owner) {}
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{poolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

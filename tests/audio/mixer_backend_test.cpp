@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -19,31 +28,34 @@ using platform::Engine;
 using platform::MixerAudioBackend;
 namespace synth = platform::synth;
 
-// Sets SDL_AUDIODRIVER for the scope (SDL reads it when audio starts), then restores it.
-class AudioDriver {
+// Sets an environment variable for the scope (SDL reads them when audio starts), then restores
+// it.
+class ScopedEnv {
  public:
-  explicit AudioDriver(const char* name) {
-    if (const char* old = std::getenv("SDL_AUDIODRIVER")) {
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
       previous_ = old;
     }
-    setenv("SDL_AUDIODRIVER", name, 1);
+    setenv(name, value.c_str(), 1);
   }
-  ~AudioDriver() {
+  ~ScopedEnv() {
     if (previous_) {
-      setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
+      setenv(name_, previous_->c_str(), 1);
     } else {
-      unsetenv("SDL_AUDIODRIVER");
+      unsetenv(name_);
     }
   }
-  AudioDriver(const AudioDriver&) = delete;
-  AudioDriver& operator=(const AudioDriver&) = delete;
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
+  const char* name_;
   std::optional<std::string> previous_;
 };
 
 struct MixerScene {
-  explicit MixerScene(const char* driver) : driverScope(driver), engine(quiet()) {
+  explicit MixerScene(const char* driver)
+      : driverScope("SDL_AUDIODRIVER", driver), engine(quiet()) {
     auto owned = std::make_unique<MixerAudioBackend>(engine.log());
     backend = owned.get();
     engine.addSubsystem<AudioSystem>(engine, std::move(owned));
@@ -56,7 +68,7 @@ struct MixerScene {
     return config;
   }
 
-  AudioDriver driverScope;
+  ScopedEnv driverScope;
   Engine engine;
   MixerAudioBackend* backend = nullptr;
   AudioSource* source = nullptr;
@@ -78,6 +90,48 @@ TEST(MixerAudioBackend, PlaysAndStopsOnTheDummyDevice) {
   scene.engine.tick(1.0F / 60);
   EXPECT_EQ(scene.backend->soundingCount(), 0);
   EXPECT_TRUE(scene.engine.log().lines().empty());
+}
+
+TEST(MixerAudioBackend, TheDeviceGetsTheClipsSamplesUnchanged) {
+  const std::filesystem::path out =
+      std::filesystem::path(testing::TempDir()) /
+      ("sidecut_mixer_disk_audio_" + std::to_string(getpid()) + ".raw");
+  std::filesystem::remove(out);
+  const ScopedEnv file("SDL_DISKAUDIOFILE", out.string());
+  const std::shared_ptr<const platform::AudioClip> clip = synth::makeClip(
+      "chirp", synth::gain(synth::tone(synth::Wave::kTriangle, 0.1F, 300.0F, 900.0F), 0.8F));
+  {
+    MixerScene scene("disk");
+    ASSERT_TRUE(scene.backend->isOpen());
+    scene.source->playOneShot(clip);
+    scene.engine.tick(1.0F / 60);
+    EXPECT_EQ(scene.backend->soundingCount(), 1);
+    // The disk device writes in real time: wait until the clip has been mixed out.
+    for (int i = 0; i < 200 && scene.backend->soundingCount() > 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(scene.backend->soundingCount(), 0);
+  }
+
+  std::ifstream in(out, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+  std::vector<std::int16_t> written(bytes.size() / sizeof(std::int16_t));
+  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(written.size() * 2),
+            reinterpret_cast<char*>(written.data()));
+
+  // One mono sample a frame, the clip's own, after however much silence the device began with.
+  const std::vector<std::int16_t>& pcm = clip->pcm16();
+  const auto nonZero = [](std::int16_t sample) { return sample != 0; };
+  const auto clipStart = std::find_if(pcm.begin(), pcm.end(), nonZero) - pcm.begin();
+  const auto heardStart = std::find_if(written.begin(), written.end(), nonZero) - written.begin();
+  ASSERT_GE(heardStart, clipStart);
+  const auto begin = heardStart - clipStart;
+  ASSERT_GE(written.size(), static_cast<std::size_t>(begin) + pcm.size());
+  EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), written.begin() + begin));
+  EXPECT_TRUE(std::all_of(written.begin() + begin + static_cast<std::ptrdiff_t>(pcm.size()),
+                          written.end(), [](std::int16_t sample) { return sample == 0; }));
+  std::filesystem::remove(out);
 }
 
 TEST(MixerAudioBackend, WithoutADeviceLogsOnceAndPlaysOnSilently) {
