@@ -1,8 +1,9 @@
 #include "app/automation_driver.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
+
+#include "platform/compat/charconv.h"
 
 namespace app {
 namespace {
