@@ -85,7 +85,7 @@ test("consent is answered by a touch", async () => {
   await page.touchscreen.tap(125, 497);
   await page.waitForFunction(() => window.sidecut.command("active ConsentDisplay")[0].value === false,
     { timeout: 5000, polling: 100 });
-  assert.equal(answer(await command(page, "pref npa")), 1);
+  assert.equal(answer(await command(page, "pref ShowPersonalizedAds")), 0);
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -95,10 +95,11 @@ test("a run started and swiped by touches slides a side section out", async () =
   await waitForGame(page);
   await page.waitForFunction(() => window.sidecut.command("state")[0].value.panels.includes("anaMenu"),
     { timeout: 20000, polling: 200 });
-  await command(page, "setpref baslangic int 1");
+  await command(page, "setpref baslangic int 0");
   await page.touchscreen.tap(270, 650);  // TAP TO PLAY
-  await page.waitForFunction(() => window.sidecut.command("state")[0].value.scoring === true,
+  await page.waitForFunction(() => window.sidecut.command("state")[0].value.speedStep > 0,
     { timeout: 10000, polling: 100 });
+  await sleep(1500);
   const cdp = await page.createCDPSession();
   const touch = (type, x, y) => cdp.send("Input.dispatchTouchEvent", {
     type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
@@ -108,8 +109,8 @@ test("a run started and swiped by touches slides a side section out", async () =
     await sleep(16);
   }
   await touch("touchEnd");
-  await page.waitForFunction(() => window.sidecut.command("state")[0].value.sections.aracSol !== 0,
-    { timeout: 3000, polling: 50 });
+  await page.waitForFunction(() => window.sidecut.command("state")[0].value.sections.aracSol < 0,
+    { timeout: 1500, polling: 50 });
   assert.deepEqual(problems, []);
   await page.close();
 });
