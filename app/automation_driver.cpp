@@ -1,9 +1,10 @@
 #include "app/automation_driver.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <sstream>
+
+#include "platform/compat/charconv.h"
 
 namespace app {
 namespace {

@@ -254,35 +254,47 @@ void WindowApp::updateScreen() {
 }
 
 void WindowApp::run() {
+  startRealTime();
+  while (playRealTimeFrame(true)) {
+  }
+  stopRealTime();
+}
+
+void WindowApp::startRealTime() {
   realTime_ = true;
   if (SDL_GL_SetSwapInterval(1) != 0) {
     engine_.log().write(std::string("window: no vsync (") + SDL_GetError() + ")");
   }
   updatePause();
+  frameSeconds_ = 1.0 / static_cast<double>(std::max(settings_.fps, 1));
+  frameStart_ = SDL_GetPerformanceCounter();
+}
+
+bool WindowApp::playRealTimeFrame(bool mayWait) {
+  handleEvents(mayWait && paused_);
+  if (engine_.quitRequested()) {
+    return false;
+  }
+  if (paused_) {
+    frameStart_ = SDL_GetPerformanceCounter();  // the pause is not play time
+    return true;
+  }
+  engine_.tick(static_cast<float>(frameSeconds_));
   const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const double shortest = 1.0 / static_cast<double>(std::max(settings_.fps, 1));
-  double frameSeconds = shortest;
-  Uint64 frameStart = SDL_GetPerformanceCounter();
-  while (!engine_.quitRequested()) {
-    handleEvents(paused_);
-    if (engine_.quitRequested()) {
-      break;
-    }
-    if (paused_) {
-      frameStart = SDL_GetPerformanceCounter();  // the pause is not play time
-      continue;
-    }
-    engine_.tick(static_cast<float>(frameSeconds));
-    // The cap: a frame that came out short waits for the rest of its time.
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-    if (elapsed < shortest) {
-      SDL_Delay(static_cast<Uint32>((shortest - elapsed) * 1000.0));
-    }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    elapsed = static_cast<double>(now - frameStart) / frequency;
-    frameStart = now;
-    frameSeconds = elapsed;
+  // The cap: a frame that came out short waits for the rest of its time.
+  double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / frequency;
+  if (mayWait && elapsed < shortest) {
+    SDL_Delay(static_cast<Uint32>((shortest - elapsed) * 1000.0));
   }
+  const Uint64 now = SDL_GetPerformanceCounter();
+  elapsed = static_cast<double>(now - frameStart_) / frequency;
+  frameStart_ = now;
+  frameSeconds_ = elapsed;
+  return !engine_.quitRequested();
+}
+
+void WindowApp::stopRealTime() {
   SDL_GL_SetSwapInterval(0);
   realTime_ = false;
 }

@@ -64,6 +64,13 @@ class WindowApp {
 
   // Plays in real time until the engine is asked to quit (the window's close button too).
   void run();
+  // run() a frame at a time, for a caller whose loop is not its own (a browser's frames):
+  // startRealTime() once, then playRealTimeFrame() each frame until it returns false (asked to
+  // quit), then stopRealTime(). With `mayWait` a paused window sleeps until an event comes and
+  // a short frame waits for the rest of its time (the --fps cap); without, the caller paces.
+  void startRealTime();
+  bool playRealTimeFrame(bool mayWait);
+  void stopRealTime();
   // Plays `count` frames of `seconds` each, each drawn and shown; stops early on quit.
   void runFrames(long long count, float seconds);
 
@@ -113,6 +120,8 @@ class WindowApp {
   bool focused_ = true;
   bool minimised_ = false;
   bool paused_ = false;
+  double frameSeconds_ = 0.0;  // the length of the frame before, in real time
+  Uint64 frameStart_ = 0;
   std::optional<double> screenshotAt_;
   std::filesystem::path screenshotFile_;
   bool screenshotFailed_ = false;

@@ -1,7 +1,6 @@
 #include "controls/game_keys.h"
 
-#include <algorithm>
-
+#include "platform/compat/algorithm.h"
 #include "platform/input/input.h"
 
 namespace game_keys {

@@ -1,11 +1,11 @@
 #include "core/number_format.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
+#include "platform/compat/algorithm.h"
+#include "platform/compat/charconv.h"
 #include "platform/engine.h"
 #include "platform/system/system_services.h"
 

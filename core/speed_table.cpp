@@ -1,7 +1,8 @@
 #include "core/speed_table.h"
 
-#include <algorithm>
 #include <array>
+
+#include "platform/compat/algorithm.h"
 
 namespace speed_table {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/log.h"
 
-#include <algorithm>
+#include "platform/compat/algorithm.h"
 
 namespace platform {
 

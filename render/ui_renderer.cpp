@@ -8,6 +8,7 @@
 #include "platform/fadeable.h"
 #include "platform/graphics/texture.h"
 #include "platform/ui/widgets.h"
+#include "render/coverage_texture.h"
 
 namespace render {
 namespace {
@@ -180,13 +181,8 @@ UiRenderer::UiRenderer(FontFiles fonts, std::function<void(std::string_view)> lo
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_.id());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size(), atlas_.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas_.pixels().data());
+  defineCoverageTexture(atlas_.size(), atlas_.pixels().data());
   atlasSize_ = atlas_.size();
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -296,11 +292,10 @@ void UiRenderer::uploadAtlas() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (size != atlasSize_) {
     atlasSize_ = size;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas_.pixels().data());
+    defineCoverageTexture(size, atlas_.pixels().data());
   } else if (last > first) {
-    glTexSubImage2D(
-        GL_TEXTURE_2D, 0, 0, first, size, last - first, GL_RED, GL_UNSIGNED_BYTE,
+    updateCoverageRows(
+        size, first, last - first,
         atlas_.pixels().data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(size));
   }
   atlas_.markUploaded();

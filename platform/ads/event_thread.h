@@ -9,7 +9,8 @@
 namespace platform {
 
 // A thread of its own that runs posted jobs one at a time, oldest first: the advertising SDK
-// raises its events on it, as a real SDK raises them on its own thread.
+// raises its events on it, as a real SDK raises them on its own thread. A page has no threads:
+// there the jobs run on the main thread, from a timer or when waited for.
 class EventThread {
  public:
   EventThread();
@@ -34,6 +35,7 @@ class EventThread {
   std::deque<std::function<void()>> jobs_;
   bool busy_ = false;
   bool stopping_ = false;
+  long timer_ = 0;      // the main-thread timer that runs the jobs where there is no thread
   std::thread thread_;  // last: starts once the members above exist
 };
 

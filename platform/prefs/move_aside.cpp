@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/prefs/rename_no_replace.h"
+
 namespace platform {
 namespace {
 
@@ -35,18 +37,6 @@ std::string timestamp() {
   std::array<char, 32> text{};
   std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local);
   return text.data();
-}
-
-// Never replaces an existing file. Where the filesystem cannot promise that, the caller's check
-// that the name is free stands in for it.
-int renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-    return 0;
-  }
-  if (errno != EINVAL) {
-    return errno;
-  }
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 bool noHardLinks(int error) {

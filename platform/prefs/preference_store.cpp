@@ -106,6 +106,8 @@ struct PreferenceStore::Impl {
 
   LogSink log;
   fs::path file;  // Empty while memory-only.
+  // Commits that reached the file.
+  std::uint64_t writes = 0;
   Values values;
   std::vector<Row*> pending;  // Entries to write at the next commit.
   StoreLock lock;
@@ -254,6 +256,9 @@ bool PreferenceStore::Impl::tryWrite() {
     failed(*problem);
     return false;
   }
+  if (!pending.empty()) {
+    ++writes;
+  }
   for (Row* row : pending) {
     row->second.pending = false;
   }
@@ -401,6 +406,8 @@ const std::filesystem::path& PreferenceStore::file() const { return impl_->file;
 bool PreferenceStore::persistent() const { return impl_->conn.has_value() && !impl_->failing; }
 
 bool PreferenceStore::savingFails() const { return impl_->failing; }
+
+std::uint64_t PreferenceStore::writeCount() const { return impl_->writes; }
 
 const std::optional<PreferenceStore::Refusal>& PreferenceStore::refusal() const {
   return impl_->refusal;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -74,6 +75,9 @@ class PreferenceStore {
   // True while the game's values are not reaching the file the store was given: a commit or
   // the opening failed and is being retried, or the file could not be read this session.
   [[nodiscard]] bool savingFails() const;
+  // How many commits have reached the file so far (a browser copies the file to its lasting
+  // storage after each).
+  [[nodiscard]] std::uint64_t writeCount() const;
   // Set when the file was refused.
   [[nodiscard]] const std::optional<Refusal>& refusal() const;
 

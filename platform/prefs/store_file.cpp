@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
+
+#include "platform/compat/bit.h"
 
 namespace platform::store_file {
 namespace {

@@ -1,0 +1,16 @@
+#pragma once
+
+// std::bit_cast, which libc++ gained in version 14; the web toolchain's is older.
+#include <bit>
+
+#if !defined(__cpp_lib_bit_cast)
+#include <type_traits>
+
+namespace std {
+template <class To, class From>
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
+  return __builtin_bit_cast(To, from);
+}
+}  // namespace std
+#endif
