@@ -115,6 +115,70 @@ test("a run started and swiped by touches slides a side section out", async () =
   await page.close();
 });
 
+// Starts a run from the menu by a tap on TAP TO PLAY, past the guide and the consent card.
+async function startRun(page) {
+  await waitForGame(page);
+  await command(page, "setpref baslangic int 0");
+  if (answer(await command(page, "active ConsentDisplay"))) {
+    await command(page, "click DeclineConsent");
+  }
+  await page.waitForFunction(() => window.sidecut.command("state")[0].value.panels.includes("anaMenu"),
+    { timeout: 20000, polling: 200 });
+  await page.touchscreen.tap(270, 650);
+  await page.waitForFunction(() => window.sidecut.command("state")[0].value.scoring === true,
+    { timeout: 10000, polling: 100 });
+}
+
+test("leaving the tab pauses the run and saves", async () => {
+  const { page, problems } = await openGame(browser, server.url);
+  await startRun(page);
+  await command(page, "setpref bt int 77");  // written at the frame's end, saved by the pause
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+    Object.defineProperty(document, "visibilityState", { configurable: true,
+      get: () => (value ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  await sleep(300);
+  await setHidden(false);
+  await page.waitForFunction(() => window.sidecut.command("state")[0].value.timeScale === 0,
+    { timeout: 3000, polling: 50 });
+  const before = answer(await command(page, "state")).distance;
+  await sleep(500);
+  assert.equal(answer(await command(page, "state")).distance, before, "the paused run stands still");
+  assert.equal(answer(await command(page, "pref bt")), 77);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a run crashes, counts down and shows its results", async () => {
+  const { page, problems } = await openGame(browser, server.url);
+  await waitForGame(page);
+  const coinsBefore = answer(await command(page, "pref bt")) ?? 0;
+  await startRun(page);
+  // No swipes: the car drives into the first obstacle.
+  await page.waitForFunction(() => window.sidecut.command("state")[0].value.scoring === false,
+    { timeout: 60000, polling: 100 });
+  const crashed = answer(await command(page, "state"));
+  assert.ok(crashed.distance > 0, "the run drove before it crashed");
+  // The crash panel counts down to 0, then the results show.
+  assert.ok(crashed.panels.includes("yandinPanel"), JSON.stringify(crashed.panels));
+  const first = Number(answer(await command(page, "text timee")));
+  assert.ok(first > 0, `the countdown started above 0, at ${first}`);
+  await page.waitForFunction(() => window.sidecut.command("text timee")[0].value === "0",
+    { timeout: 30000, polling: 100 });
+  await page.waitForFunction(() => window.sidecut.command("active yandiPanel")[0].value === true,
+    { timeout: 10000, polling: 50 });
+  // The run's coins are in the books.
+  await sleep(500);
+  assert.equal(answer(await command(page, "pref bt")), coinsBefore + crashed.coins);
+  const results = await canvasPixels(page);
+  assert.ok(share(results, pixel(results, 10, 10), 8) < 0.9, "the results screen is drawn");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test("the coins are still there after a reload", async () => {
   const { page, problems } = await openGame(browser, server.url);
   await waitForGame(page);
