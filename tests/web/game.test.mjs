@@ -5,7 +5,7 @@ import { after, before, test } from "node:test";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { canvasPixels, command, launch, openGame, startServer, waitForGame } from "./browser.mjs";
+import { canvasPixels, command, launch, openGame, phone, startServer, waitForGame } from "./browser.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -71,6 +71,27 @@ test("the page loads without a console error and draws the loading screen, then 
   // backdrop's blue gone from the top corner.
   assert.notDeepEqual(pixel(menu, 10, 10), backdrop);
   assert.ok(share(menu, backdrop, 8) < 0.1, "the loading backdrop is gone");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("the canvas keeps 9:16 with bars on other screen shapes, and the page does not scroll", async () => {
+  const { page, problems } = await openGame(browser, server.url);
+  await waitForGame(page);
+  for (const [width, height] of [[800, 960], [540, 1200], [540, 960]]) {
+    await page.setViewport({ ...phone, width, height });
+    await sleep(200);
+    const box = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height,
+        scroll: document.scrollingElement.scrollHeight - innerHeight };
+    });
+    assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, JSON.stringify(box));
+    assert.ok(Math.abs(box.x * 2 + box.width - width) <= 1, `centred across: ${JSON.stringify(box)}`);
+    assert.ok(Math.abs(box.y * 2 + box.height - height) <= 1, `centred down: ${JSON.stringify(box)}`);
+    assert.ok(box.width === width || box.height === height, `fills one side: ${JSON.stringify(box)}`);
+    assert.ok(box.scroll <= 0, "nothing to scroll");
+  }
   assert.deepEqual(problems, []);
   await page.close();
 });
