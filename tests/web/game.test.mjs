@@ -215,6 +215,33 @@ test("the coins are still there after a reload", async () => {
   await page.close();
 });
 
+test("without lasting storage the page says so once and the game plays on", async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, "indexedDB", { configurable: true, get: () => undefined });
+  });
+  const warnings = [];
+  const problems = [];
+  page.on("console", (message) => {
+    if (["warn", "warning"].includes(message.type()) && message.text().startsWith("sidecut:")) {
+      warnings.push(message.text());
+    }
+    if (message.type() === "error") {
+      problems.push(message.text());
+    }
+  });
+  page.on("pageerror", (error) => problems.push(error.message));
+  await page.goto(server.url, { waitUntil: "load" });
+  await waitForGame(page);
+  await command(page, "setpref bt int 5");
+  await command(page, "frames 3");
+  await sleep(300);
+  assert.equal(answer(await command(page, "pref bt")), 5, "the game keeps its values in memory");
+  assert.equal(warnings.length, 1, JSON.stringify(warnings));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test("a second load plays offline from the service worker", async () => {
   const { page } = await openGame(browser, server.url);
   await waitForGame(page);
