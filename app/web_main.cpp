@@ -31,6 +31,7 @@ struct Game {
   std::unique_ptr<app::AutomationDriver> driver;
   std::ostringstream answers;
   std::uint64_t writesSynced = 0;
+  bool firstFrameShown = false;
 };
 
 Game* game = nullptr;
@@ -60,6 +61,11 @@ void syncStore() {
 }
 
 void frame() {
+  if (!game->firstFrameShown) {
+    game->firstFrameShown = true;
+    // When the page's first frame was drawn, for the benchmarks' load time.
+    EM_ASM({ Module.firstFrameAt = performance.now(); });
+  }
   if (!game->window->playRealTimeFrame(false)) {
     emscripten_cancel_main_loop();
     game->window->stopRealTime();

@@ -5,7 +5,7 @@ import { after, before, test } from "node:test";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { canvasPixels, command, launch, openGame, startServer, waitForGame } from "./browser.mjs";
+import { canvasPixels, command, launch, openGame, phone, startServer, waitForGame } from "./browser.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -75,6 +75,27 @@ test("the page loads without a console error and draws the loading screen, then 
   await page.close();
 });
 
+test("the canvas keeps 9:16 with bars on other screen shapes, and the page does not scroll", async () => {
+  const { page, problems } = await openGame(browser, server.url);
+  await waitForGame(page);
+  for (const [width, height] of [[800, 960], [540, 1200], [540, 960]]) {
+    await page.setViewport({ ...phone, width, height });
+    await sleep(200);
+    const box = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height,
+        scroll: document.scrollingElement.scrollHeight - innerHeight };
+    });
+    assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, JSON.stringify(box));
+    assert.ok(Math.abs(box.x * 2 + box.width - width) <= 1, `centred across: ${JSON.stringify(box)}`);
+    assert.ok(Math.abs(box.y * 2 + box.height - height) <= 1, `centred down: ${JSON.stringify(box)}`);
+    assert.ok(box.width === width || box.height === height, `fills one side: ${JSON.stringify(box)}`);
+    assert.ok(box.scroll <= 0, "nothing to scroll");
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test("consent is answered by a touch", async () => {
   const { page, problems } = await openGame(browser, server.url);
   await waitForGame(page);
@@ -115,6 +136,70 @@ test("a run started and swiped by touches slides a side section out", async () =
   await page.close();
 });
 
+// Starts a run from the menu by a tap on TAP TO PLAY, past the guide and the consent card.
+async function startRun(page) {
+  await waitForGame(page);
+  await command(page, "setpref baslangic int 0");
+  if (answer(await command(page, "active ConsentDisplay"))) {
+    await command(page, "click DeclineConsent");
+  }
+  await page.waitForFunction(() => window.sidecut.command("state")[0].value.panels.includes("anaMenu"),
+    { timeout: 20000, polling: 200 });
+  await page.touchscreen.tap(270, 650);
+  await page.waitForFunction(() => window.sidecut.command("state")[0].value.scoring === true,
+    { timeout: 10000, polling: 100 });
+}
+
+test("leaving the tab pauses the run and saves", async () => {
+  const { page, problems } = await openGame(browser, server.url);
+  await startRun(page);
+  await command(page, "setpref bt int 77");  // written at the frame's end, saved by the pause
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+    Object.defineProperty(document, "visibilityState", { configurable: true,
+      get: () => (value ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  await sleep(300);
+  await setHidden(false);
+  await page.waitForFunction(() => window.sidecut.command("state")[0].value.timeScale === 0,
+    { timeout: 3000, polling: 50 });
+  const before = answer(await command(page, "state")).distance;
+  await sleep(500);
+  assert.equal(answer(await command(page, "state")).distance, before, "the paused run stands still");
+  assert.equal(answer(await command(page, "pref bt")), 77);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a run crashes, counts down and shows its results", async () => {
+  const { page, problems } = await openGame(browser, server.url);
+  await waitForGame(page);
+  const coinsBefore = answer(await command(page, "pref bt")) ?? 0;
+  await startRun(page);
+  // No swipes: the car drives into the first obstacle.
+  await page.waitForFunction(() => window.sidecut.command("state")[0].value.scoring === false,
+    { timeout: 60000, polling: 100 });
+  const crashed = answer(await command(page, "state"));
+  assert.ok(crashed.distance > 0, "the run drove before it crashed");
+  // The crash panel counts down to 0, then the results show.
+  assert.ok(crashed.panels.includes("yandinPanel"), JSON.stringify(crashed.panels));
+  const first = Number(answer(await command(page, "text timee")));
+  assert.ok(first > 0, `the countdown started above 0, at ${first}`);
+  await page.waitForFunction(() => window.sidecut.command("text timee")[0].value === "0",
+    { timeout: 30000, polling: 100 });
+  await page.waitForFunction(() => window.sidecut.command("active yandiPanel")[0].value === true,
+    { timeout: 10000, polling: 50 });
+  // The run's coins are in the books.
+  await sleep(500);
+  assert.equal(answer(await command(page, "pref bt")), coinsBefore + crashed.coins);
+  const results = await canvasPixels(page);
+  assert.ok(share(results, pixel(results, 10, 10), 8) < 0.9, "the results screen is drawn");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test("the coins are still there after a reload", async () => {
   const { page, problems } = await openGame(browser, server.url);
   await waitForGame(page);
@@ -126,6 +211,33 @@ test("the coins are still there after a reload", async () => {
   await page.reload({ waitUntil: "load" });
   await waitForGame(page);
   assert.equal(answer(await command(page, "pref bt")), 4321);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("without lasting storage the page says so once and the game plays on", async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, "indexedDB", { configurable: true, get: () => undefined });
+  });
+  const warnings = [];
+  const problems = [];
+  page.on("console", (message) => {
+    if (["warn", "warning"].includes(message.type()) && message.text().startsWith("sidecut:")) {
+      warnings.push(message.text());
+    }
+    if (message.type() === "error") {
+      problems.push(message.text());
+    }
+  });
+  page.on("pageerror", (error) => problems.push(error.message));
+  await page.goto(server.url, { waitUntil: "load" });
+  await waitForGame(page);
+  await command(page, "setpref bt int 5");
+  await command(page, "frames 3");
+  await sleep(300);
+  assert.equal(answer(await command(page, "pref bt")), 5, "the game keeps its values in memory");
+  assert.equal(warnings.length, 1, JSON.stringify(warnings));
   assert.deepEqual(problems, []);
   await page.close();
 });
