@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace app {
 namespace {
 
@@ -16,12 +18,6 @@ std::vector<std::string> splitWords(const std::string& line) {
     words.push_back(word);
   }
   return words;
-}
-
-void expectArgs(const AutomationDriver::Arguments& args, std::size_t count, const char* usage) {
-  if (args.size() != count) {
-    throw ScriptError(std::string("usage: ") + usage);
-  }
 }
 
 // Whether JSON can carry `text` as it is (the store and a script may hold any bytes).
@@ -41,6 +37,12 @@ void expectUtf8(const std::string& text, const char* what) {
 }
 
 }  // namespace
+
+void expectArgs(const AutomationDriver::Arguments& args, std::size_t count, const char* usage) {
+  if (args.size() != count) {
+    throw ScriptError(std::string("usage: ") + usage);
+  }
+}
 
 double floatForJson(float value) {
   // The shortest decimal that reads back as this float, so 0.1f prints as 0.1.

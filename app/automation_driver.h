@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// The answers are JSON values; only the driver's own sources and the callers that build answers
+// need the whole library, so this header names the type alone.
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/number_text.h"
 #include "platform/engine.h"
@@ -66,6 +68,9 @@ class AutomationDriver {
   std::map<std::string, Command> commands_;
   std::map<std::string, StateField> stateFields_;
 };
+
+// A ScriptError "usage: <usage>" unless a command got exactly `count` arguments.
+void expectArgs(const AutomationDriver::Arguments& args, std::size_t count, const char* usage);
 
 // A 32-bit float as the double whose shortest decimal form is the float's (0.1f -> 0.1).
 double floatForJson(float value);

@@ -1,5 +1,7 @@
 #include "app/game_state.h"
 
+#include <nlohmann/json.hpp>
+
 #include "contact/coin.h"
 #include "core/simple_car_control.h"
 #include "core/toplu_scr.h"

@@ -108,4 +108,6 @@ AudioSource::Sound AudioSource::makeSound(std::shared_ptr<const AudioClip> clip,
   return Sound{std::move(clip), loop, volumeScale, 0.0, nextSerial_++, true};
 }
 
+AudioSource* audioSourceOf(SceneObject* object) { return object->getComponent<AudioSource>(); }
+
 }  // namespace platform
