@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/state_hash.h"
+
 namespace app {
 namespace {
 
@@ -65,6 +67,8 @@ void AutomationDriver::addCommand(const std::string& name, Command command) {
 void AutomationDriver::addStateField(const std::string& name, StateField field) {
   stateFields_.insert_or_assign(name, std::move(field));
 }
+
+void AutomationDriver::addHashPart(HashPart part) { hashParts_.push_back(std::move(part)); }
 
 void AutomationDriver::advanceFrames(long long count) {
   for (long long i = 0; i < count && !engine_.quitRequested(); ++i) {
@@ -171,6 +175,20 @@ void AutomationDriver::addBuiltInCommands() {
       figures[name] = field();
     }
     answer("state", nlohmann::ordered_json::object(), figures);
+  });
+  addCommand("hash", [this](const Arguments& args) {
+    expectArgs(args, 0, "hash");
+    platform::StateHash hash;
+    platform::hashEngineState(engine_, hash);
+    for (const auto& [name, field] : stateFields_) {
+      hash.addText(name);
+      // The shortest round-trip form of every number, so the text holds every bit.
+      hash.addText(field().dump());
+    }
+    for (const HashPart& part : hashParts_) {
+      part(hash);
+    }
+    answer("hash", nlohmann::ordered_json::object(), hash.hex());
   });
 }
 

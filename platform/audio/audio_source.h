@@ -34,6 +34,7 @@ class AudioSource : public Component {
   };
 
   [[nodiscard]] std::string_view typeName() const override { return "AudioSource"; }
+  void hashState(StateHash& hash) const override;
 
   // The main clip; a different clip stops the main sound.
   void setClip(std::shared_ptr<const AudioClip> clip);
