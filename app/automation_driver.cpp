@@ -4,7 +4,10 @@
 #include <limits>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/compat/charconv.h"
+#include "platform/state_hash.h"
 
 namespace app {
 namespace {
@@ -17,12 +20,6 @@ std::vector<std::string> splitWords(const std::string& line) {
     words.push_back(word);
   }
   return words;
-}
-
-void expectArgs(const AutomationDriver::Arguments& args, std::size_t count, const char* usage) {
-  if (args.size() != count) {
-    throw ScriptError(std::string("usage: ") + usage);
-  }
 }
 
 // Whether JSON can carry `text` as it is (the store and a script may hold any bytes).
@@ -42,6 +39,12 @@ void expectUtf8(const std::string& text, const char* what) {
 }
 
 }  // namespace
+
+void expectArgs(const AutomationDriver::Arguments& args, std::size_t count, const char* usage) {
+  if (args.size() != count) {
+    throw ScriptError(std::string("usage: ") + usage);
+  }
+}
 
 double floatForJson(float value) {
   // The shortest decimal that reads back as this float, so 0.1f prints as 0.1.
@@ -64,6 +67,8 @@ void AutomationDriver::addCommand(const std::string& name, Command command) {
 void AutomationDriver::addStateField(const std::string& name, StateField field) {
   stateFields_.insert_or_assign(name, std::move(field));
 }
+
+void AutomationDriver::addHashPart(HashPart part) { hashParts_.push_back(std::move(part)); }
 
 void AutomationDriver::advanceFrames(long long count) {
   for (long long i = 0; i < count && !engine_.quitRequested(); ++i) {
@@ -170,6 +175,20 @@ void AutomationDriver::addBuiltInCommands() {
       figures[name] = field();
     }
     answer("state", nlohmann::ordered_json::object(), figures);
+  });
+  addCommand("hash", [this](const Arguments& args) {
+    expectArgs(args, 0, "hash");
+    platform::StateHash hash;
+    platform::hashEngineState(engine_, hash);
+    for (const auto& [name, field] : stateFields_) {
+      hash.addText(name);
+      // The shortest round-trip form of every number, so the text holds every bit.
+      hash.addText(field().dump());
+    }
+    for (const HashPart& part : hashParts_) {
+      part(hash);
+    }
+    answer("hash", nlohmann::ordered_json::object(), hash.hex());
   });
 }
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// The answers are JSON values; only the driver's own sources and the callers that build answers
+// need the whole library, so this header names the type alone.
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/number_text.h"
 #include "platform/engine.h"
@@ -33,6 +35,7 @@ class AutomationDriver {
   using Arguments = std::vector<std::string>;
   using Command = std::function<void(const Arguments& args)>;
   using StateField = std::function<nlohmann::ordered_json()>;
+  using HashPart = std::function<void(platform::StateHash& hash)>;
 
   AutomationDriver(platform::Engine& engine, double frameMs, std::ostream& out);
 
@@ -40,6 +43,9 @@ class AutomationDriver {
   void addCommand(const std::string& name, Command command);
   // Adds a named figure to the `state` answer.
   void addStateField(const std::string& name, StateField field);
+  // Adds values to the `hash` answer beyond the engine's objects and saved values and the
+  // `state` figures (which it always covers); parts are fed in the order they were added.
+  void addHashPart(HashPart part);
 
   // Runs the script; returns 0, or 2 after writing "script line N: ..." to `err` (also when the
   // script cannot be read part way).
@@ -65,7 +71,11 @@ class AutomationDriver {
   std::ostream& out_;
   std::map<std::string, Command> commands_;
   std::map<std::string, StateField> stateFields_;
+  std::vector<HashPart> hashParts_;
 };
+
+// A ScriptError "usage: <usage>" unless a command got exactly `count` arguments.
+void expectArgs(const AutomationDriver::Arguments& args, std::size_t count, const char* usage);
 
 // A 32-bit float as the double whose shortest decimal form is the float's (0.1f -> 0.1).
 double floatForJson(float value);

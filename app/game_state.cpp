@@ -1,8 +1,15 @@
 #include "app/game_state.h"
 
+#include <nlohmann/json.hpp>
+
+#include "contact/carpma.h"
 #include "contact/coin.h"
+#include "controls/mobile_input.h"
+#include "controls/mobiletouchbas.h"
 #include "core/simple_car_control.h"
 #include "core/toplu_scr.h"
+#include "endrun/yandin.h"
+#include "platform/state_hash.h"
 #include "track/zemin_olustur.h"
 
 namespace app {
@@ -12,6 +19,38 @@ namespace {
 constexpr const char* kPanels[] = {
     "anaMenu", "geciciPanel", "oyuniciMenu", "oyuniciAyar",   "yandinPanel",     "yandiPanel",
     "store",   "setting",     "shop",        "colorEnvanter", "mekanikEnvanter", "gizlilikPanel"};
+
+// The game's shared values and the run's own counters that `state` does not show; wiring and
+// fixed settings are left out, and the objects' poses and flags the engine hashes itself.
+void hashGameValues(const platform::Engine& engine, platform::StateHash& hash) {
+  hash.addBool(Coin::gosteri);
+  hash.addBool(Coin::kiricilar);
+  hash.addBool(Coin::sidekir);
+  hash.addBool(Coin::jumping);
+  hash.addBool(Yandin::a);
+  hash.addFloat(Yandin::s);
+  hash.addFloat(MobileInput::rightTime);
+  hash.addFloat(MobileInput::leftTime);
+  hash.addBool(Mobiletouchbas::solAc);
+  hash.addBool(Mobiletouchbas::sagAc);
+  hash.addBool(Mobiletouchbas::ikisi);
+  hash.addBool(Mobiletouchbas::kapa);
+  for (std::size_t i = 0; i < Carpma::kParts; ++i) {
+    hash.addQuat(Carpma::rotate1[i]);
+    hash.addQuat(Carpma::rotate2[i]);
+  }
+  if (const auto* run = engine.findComponent<TopluScr>()) {
+    hash.addBool(run->durum);
+    hash.addBool(run->durum2);
+  }
+  if (const auto* car = engine.findComponent<SimpleCarControl>()) {
+    hash.addFloat(car->bas);
+    hash.addFloat(car->mesafe);
+  }
+  if (const auto* crash = engine.findComponent<Carpma>()) {
+    hash.addBool(crash->durum);
+  }
+}
 
 }  // namespace
 
@@ -65,6 +104,7 @@ void addGameState(AutomationDriver& driver) {
     }
     return open;
   });
+  driver.addHashPart([&engine](platform::StateHash& hash) { hashGameValues(engine, hash); });
 }
 
 }  // namespace app

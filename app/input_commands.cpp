@@ -1,8 +1,11 @@
 #include "app/input_commands.h"
 
-#include <cstdint>
+#include <functional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/input/gestures.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
@@ -15,19 +18,8 @@ using Arguments = AutomationDriver::Arguments;
 using platform::InputEvent;
 using platform::Vec2;
 
-// The finger the driver's touches use.
-constexpr std::int64_t kDriverFinger = 1;
-// A swipe: this many pixels over this many frames of movement.
-constexpr float kSwipeDistance = 300.0F;
-constexpr long long kSwipeFrames = 6;
 // How far off the screen's origin a drag may reach, in pixels either way.
 constexpr double kFarthestPixel = 100'000.0;
-
-void expectArgs(const Arguments& args, std::size_t count, const char* usage) {
-  if (args.size() != count) {
-    throw ScriptError(std::string("usage: ") + usage);
-  }
-}
 
 platform::Input& inputOf(const AutomationDriver& driver) {
   auto* input = driver.engine().subsystem<platform::Input>();
@@ -45,19 +37,9 @@ platform::UiSystem& uiOf(const AutomationDriver& driver) {
   return *ui;
 }
 
-// Presses at `from`, moves in `frames` equal steps to `to` (one frame after each), releases
-// there and runs one more frame; with a finger or with mouse button 0.
-void dragPointer(AutomationDriver& driver, bool finger, Vec2 from, Vec2 to, long long frames) {
-  platform::Input& input = inputOf(driver);
-  input.feed(finger ? InputEvent::fingerDown(kDriverFinger, from) : InputEvent::mouseDown(0, from));
-  driver.advanceFrames(1);
-  for (long long i = 1; i <= frames; ++i) {
-    const Vec2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
-    input.feed(finger ? InputEvent::fingerMotion(kDriverFinger, at) : InputEvent::mouseMotion(at));
-    driver.advanceFrames(1);
-  }
-  input.feed(finger ? InputEvent::fingerUp(kDriverFinger, to) : InputEvent::mouseUp(0, to));
-  driver.advanceFrames(1);
+// One frame at a time, for the gestures.
+std::function<void()> frameOf(AutomationDriver& driver) {
+  return [&driver] { driver.advanceFrames(1); };
 }
 
 void dragCommand(AutomationDriver& driver, const Arguments& args, bool finger) {
@@ -67,8 +49,9 @@ void dragCommand(AutomationDriver& driver, const Arguments& args, bool finger) {
         readNumber(args[index], -kFarthestPixel, kFarthestPixel, "a coordinate"));
   };
   const long long frames = readWholeNumber(args[4], 1, kMaxFrames, "frame count");
-  dragPointer(driver, finger, {coordinate(0), coordinate(1)}, {coordinate(2), coordinate(3)},
-              frames);
+  platform::playDrag(
+      inputOf(driver), finger ? platform::Pointer::kFinger : platform::Pointer::kMouse,
+      {coordinate(0), coordinate(1)}, {coordinate(2), coordinate(3)}, frames, frameOf(driver));
 }
 
 void clickCommand(AutomationDriver& driver, const Arguments& args) {
@@ -138,20 +121,20 @@ void textCommand(AutomationDriver& driver, const Arguments& args) {
 void swipeCommand(AutomationDriver& driver, const Arguments& args) {
   expectArgs(args, 1, "swipe left|right|up|down");
   const std::string& direction = args[0];
-  Vec2 step(0.0F);
+  using platform::SwipeDirection;
+  SwipeDirection towards = SwipeDirection::kLeft;
   if (direction == "left") {
-    step = {-1.0F, 0.0F};
+    towards = SwipeDirection::kLeft;
   } else if (direction == "right") {
-    step = {1.0F, 0.0F};
+    towards = SwipeDirection::kRight;
   } else if (direction == "up") {
-    step = {0.0F, 1.0F};
+    towards = SwipeDirection::kUp;
   } else if (direction == "down") {
-    step = {0.0F, -1.0F};
+    towards = SwipeDirection::kDown;
   } else {
     throw ScriptError("swipe direction must be left, right, up or down, not '" + direction + "'");
   }
-  const Vec2 centre = inputOf(driver).screen().centre();
-  dragPointer(driver, true, centre, centre + step * kSwipeDistance, kSwipeFrames);
+  platform::playSwipe(inputOf(driver), towards, frameOf(driver));
 }
 
 void keyCommand(AutomationDriver& driver, const Arguments& args) {

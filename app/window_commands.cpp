@@ -8,9 +8,7 @@ namespace app {
 
 void addScreenshotCommand(AutomationDriver& driver, WindowApp* window) {
   driver.addCommand("screenshot", [window](const AutomationDriver::Arguments& args) {
-    if (args.size() != 1) {
-      throw ScriptError("usage: screenshot FILE");
-    }
+    expectArgs(args, 1, "screenshot FILE");
     if (window == nullptr) {
       throw ScriptError("screenshot needs window mode");
     }

@@ -1,7 +1,5 @@
 #include "contact/carpma.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 
@@ -30,10 +28,6 @@ constexpr float kPassThroughEnd = 7.0F;
 constexpr float kPartSpeed = 0.9F;
 constexpr float kPartTurnSpeed = 65.0F;
 
-platform::AudioSource* sourceOf(platform::SceneObject* object) {
-  return object->getComponent<platform::AudioSource>();
-}
-
 template <class T>
 void setEnabledOn(platform::SceneObject* object, bool enabled) {
   if (auto* component = object->getComponent<T>()) {
@@ -49,35 +43,15 @@ void setKinematic(platform::SceneObject* part, bool kinematic) {
   }
 }
 
-// A straight step from `from` towards `to` of at most `maxStep`, never past it.
-platform::Vec3 moveTowards(platform::Vec3 from, platform::Vec3 to, float maxStep) {
-  const platform::Vec3 gap = to - from;
-  const float distance = glm::length(gap);
-  if (distance <= maxStep || distance == 0.0F) {
-    return to;
-  }
-  return from + gap * (maxStep / distance);
-}
-
-// A turn from `from` towards `to` of at most `maxDegrees`, never past it.
-platform::Quat rotateTowards(platform::Quat from, platform::Quat to, float maxDegrees) {
-  const float cosHalf = std::min(1.0F, std::abs(glm::dot(from, to)));
-  const float angle = glm::degrees(2.0F * std::acos(cosHalf));
-  if (angle <= maxDegrees || angle == 0.0F) {
-    return to;
-  }
-  return glm::slerp(from, to, maxDegrees / angle);
-}
-
 }  // namespace
 
 void Carpma::awake() {
   if (!instans.exists()) {
     instans = this;
   }
-  mpThree = sourceOf(mp3);
-  mpOne = sourceOf(mp1);
-  mpFive = sourceOf(mp5);
+  mpThree = platform::audioSourceOf(mp3);
+  mpOne = platform::audioSourceOf(mp1);
+  mpFive = platform::audioSourceOf(mp5);
   car = carA;
   sag = sagA;
   sol = solA;
@@ -113,8 +87,8 @@ void Carpma::update() {
     if (part == nullptr || place == nullptr) {
       return;
     }
-    part->setPosition(moveTowards(part->position(), place->position(), kPartSpeed * t));
-    part->setRotation(rotateTowards(part->rotation(), rotation, kPartTurnSpeed * t));
+    part->setPosition(platform::moveTowards(part->position(), place->position(), kPartSpeed * t));
+    part->setRotation(platform::rotateTowards(part->rotation(), rotation, kPartTurnSpeed * t));
   };
   for (std::size_t i = 0; i < kParts; ++i) {
     home(sagP[i], i < sagClon.size() ? sagClon[i] : nullptr, rotate1[i]);

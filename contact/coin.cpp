@@ -18,10 +18,6 @@ namespace {
 
 constexpr float kMagnetSeconds = 10.0F;
 
-platform::AudioSource* sourceOf(platform::SceneObject* object) {
-  return object->getComponent<platform::AudioSource>();
-}
-
 void setAnimatorEnabled(platform::SceneObject* object, bool enabled) {
   if (auto* animator = object->getComponent<platform::Animator>()) {
     animator->setEnabled(enabled);
@@ -49,11 +45,11 @@ void Coin::awake() {
   toplananpTxt->setText("0");
   toplanancTxt->setText("0");
   rbca = car->getComponent<platform::RigidBody>();
-  mpTwo = sourceOf(mp2);
-  mpFour = sourceOf(mp4);
-  mpOne = sourceOf(mp1);
-  mpSix = sourceOf(mp6);
-  mpThree = sourceOf(mp3);
+  mpTwo = platform::audioSourceOf(mp2);
+  mpFour = platform::audioSourceOf(mp4);
+  mpOne = platform::audioSourceOf(mp1);
+  mpSix = platform::audioSourceOf(mp6);
+  mpThree = platform::audioSourceOf(mp3);
 }
 
 void Coin::onTriggerEnter(platform::Collider& other) {

@@ -30,10 +30,6 @@ const platform::Vec3 kJumpPush{0.0F, 0.85F, 0.32F};
 constexpr std::string_view kFreeCoinPlacement = "video";
 constexpr int kFreeCoins = 50;
 
-platform::AudioSource* sourceOf(platform::SceneObject* object) {
-  return object->getComponent<platform::AudioSource>();
-}
-
 platform::Animator* animatorOf(platform::SceneObject* object) {
   return object->getComponent<platform::Animator>();
 }
@@ -41,9 +37,9 @@ platform::Animator* animatorOf(platform::SceneObject* object) {
 }  // namespace
 
 void TopluScr::awake() {
-  mpOne = sourceOf(mp1);
-  mpTwo = sourceOf(mp2);
-  mpThree = sourceOf(mp3);
+  mpOne = platform::audioSourceOf(mp1);
+  mpTwo = platform::audioSourceOf(mp2);
+  mpThree = platform::audioSourceOf(mp3);
   oyunBasladi = false;
   anaMenu->setActive(true);
   oyuniciMenu->setActive(false);

@@ -46,6 +46,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -66,6 +67,7 @@
 #include "garage/panelgecis.h"
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
+#include "platform/input/gestures.h"
 #include "platform/input/input.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/ui_rect.h"
@@ -83,10 +85,6 @@ constexpr int kMaxFrames = 4000;
 constexpr float kMaxSeconds = 100.0F;
 constexpr float kFrame = 1.0F / 60.0F;
 constexpr float kLongestFrame = 8.0F;
-// The driver's swipe: this many pixels over this many frames, with its finger.
-constexpr float kSwipeDistance = 300.0F;
-constexpr int kSwipeFrames = 6;
-constexpr std::int64_t kDriverFinger = 1;
 constexpr std::array<std::string_view, 10> kKeys = {"Escape", "A",     "S",  "Space", "Return",
                                                     "Left",   "Right", "Up", "Down",  "AC Back"};
 
@@ -341,16 +339,14 @@ class Session {
         const int steps = in.next() % 16 + 1;
         trace(finger ? "finger drag" : "mouse drag", static_cast<int>(to.x - from.x),
               static_cast<int>(to.y - from.y));
-        drag(finger, from, to, steps);
+        platform::playDrag(input_, finger ? platform::Pointer::kFinger : platform::Pointer::kMouse,
+                           from, to, steps, oneFrame());
         break;
       }
       case 10: {
-        static constexpr std::array<Vec2, 4> kDirections = {Vec2{-1.0F, 0.0F}, Vec2{1.0F, 0.0F},
-                                                            Vec2{0.0F, 1.0F}, Vec2{0.0F, -1.0F}};
         const std::uint8_t direction = in.next() % 4;
         trace("swipe", direction);
-        const Vec2 centre = input_.screen().centre();
-        drag(true, centre, centre + kDirections[direction] * kSwipeDistance, kSwipeFrames);
+        platform::playSwipe(input_, static_cast<platform::SwipeDirection>(direction), oneFrame());
         break;
       }
       case 11:
@@ -388,20 +384,9 @@ class Session {
     }
   }
 
-  // Presses at `from`, moves to `to` in `steps` frames, releases there and runs one more
-  // frame, as the automation driver's drag and touch do.
-  void drag(bool finger, Vec2 from, Vec2 to, int steps) {
-    input_.feed(finger ? InputEvent::fingerDown(kDriverFinger, from)
-                       : InputEvent::mouseDown(0, from));
-    frame(kFrame);
-    for (int i = 1; i <= steps; ++i) {
-      const Vec2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
-      input_.feed(finger ? InputEvent::fingerMotion(kDriverFinger, at)
-                         : InputEvent::mouseMotion(at));
-      frame(kFrame);
-    }
-    input_.feed(finger ? InputEvent::fingerUp(kDriverFinger, to) : InputEvent::mouseUp(0, to));
-    frame(kFrame);
+  // One frame of the default length, for the gestures the driver plays too.
+  std::function<void()> oneFrame() {
+    return [this] { frame(kFrame); };
   }
 
   void click(std::uint8_t index) {

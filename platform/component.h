@@ -13,6 +13,7 @@ namespace platform {
 class Collider;
 class Engine;
 class SceneObject;
+class StateHash;
 
 // A slice of behaviour attached to a scene object. The engine calls the virtual steps at
 // fixed moments of the frame (docs/architecture.md gives the order):
@@ -61,6 +62,9 @@ class Component : public Trackable {
   [[nodiscard]] virtual const OperationTable& operations() const;
   // The class name shown in log lines and driver messages.
   [[nodiscard]] virtual std::string_view typeName() const { return "Component"; }
+  // Feeds the fields that decide how the session goes on (timers, counters, modes; not wiring
+  // or fixed settings) to the driver's state hash. Components without such fields keep this.
+  virtual void hashState(StateHash& /*hash*/) const {}
 
   virtual void awake() {}
   virtual void onEnable() {}

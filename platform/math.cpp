@@ -1,5 +1,6 @@
 #include "platform/math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -30,6 +31,24 @@ Vec3 toEulerDegrees(const Quat& rotation) {
     return degrees < 0.0F ? degrees + 360.0F : degrees;
   };
   return {wrap(x), wrap(y), wrap(z)};
+}
+
+Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep) {
+  const Vec3 gap = to - from;
+  const float distance = glm::length(gap);
+  if (distance <= maxStep || distance == 0.0F) {
+    return to;
+  }
+  return from + gap * (maxStep / distance);
+}
+
+Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
+  const float cosHalf = std::min(1.0F, std::abs(glm::dot(from, to)));
+  const float angle = glm::degrees(2.0F * std::acos(cosHalf));
+  if (angle <= maxDegrees || angle == 0.0F) {
+    return to;
+  }
+  return glm::slerp(from, to, maxDegrees / angle);
 }
 
 }  // namespace platform

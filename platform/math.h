@@ -19,4 +19,9 @@ Quat eulerDegrees(float x, float y, float z);
 // The Euler angles in degrees (x, y, z) of a rotation, each in [0, 360).
 Vec3 toEulerDegrees(const Quat& rotation);
 
+// A straight step from `from` towards `to` of at most `maxStep`, never past it.
+Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep);
+// A turn from `from` towards `to` of at most `maxDegrees`, never past it.
+Quat rotateTowards(Quat from, Quat to, float maxDegrees);
+
 }  // namespace platform

@@ -14,14 +14,10 @@ namespace {
 constexpr float kEngineOffset = 0.75F;
 constexpr float kMusicOffset = 0.3F;
 
-platform::AudioSource* sourceOf(platform::SceneObject* object) {
-  return object->getComponent<platform::AudioSource>();
-}
-
 }  // namespace
 
 void Soundsc::start() {
-  mpKamera = sourceOf(kamera);
+  mpKamera = platform::audioSourceOf(kamera);
   platform::PreferenceStore& prefs = engine().prefs();
   if (prefs.hasKey(keys::kOverallVolume)) {
     playsound->setValueWithoutNotify(prefs.getFloat(keys::kOverallVolume));
@@ -82,14 +78,18 @@ void Soundsc::setListenerVolume(float volume) {
   }
 }
 
-void Soundsc::applyEngine() { sourceOf(mp3)->setVolume(enginesound->value() - kEngineOffset); }
+void Soundsc::applyEngine() {
+  platform::audioSourceOf(mp3)->setVolume(enginesound->value() - kEngineOffset);
+}
 
-void Soundsc::applyMusic() { sourceOf(mp1)->setVolume(musicsound->value() - kMusicOffset); }
+void Soundsc::applyMusic() {
+  platform::audioSourceOf(mp1)->setVolume(musicsound->value() - kMusicOffset);
+}
 
 void Soundsc::applyEffects() {
   const float volume = effectsound->value();
   for (platform::SceneObject* effects : {mp2, mp4, mp5, mp6}) {
-    sourceOf(effects)->setVolume(volume);
+    platform::audioSourceOf(effects)->setVolume(volume);
   }
 }
 

@@ -3,20 +3,6 @@
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 
-namespace {
-
-// The point `step` metres from `from` towards `to`, never beyond it.
-platform::Vec3 moveTowards(platform::Vec3 from, platform::Vec3 to, float step) {
-  const platform::Vec3 offset = to - from;
-  const float distance = glm::length(offset);
-  if (distance <= step || distance == 0.0F) {
-    return to;
-  }
-  return from + offset * (step / distance);
-}
-
-}  // namespace
-
 void Poolmiknatis::start() { a.y = 0.5F; }
 
 void Poolmiknatis::update() {
@@ -28,7 +14,7 @@ void Poolmiknatis::update() {
     const platform::Vec3 target = car->position() + a;
     const float step = kPullSpeed * engine().time().deltaTime();
     for (platform::SceneObject* coin : holder.children()) {
-      coin->setPosition(moveTowards(coin->position(), target, step));
+      coin->setPosition(platform::moveTowards(coin->position(), target, step));
     }
     return;
   }

@@ -8,6 +8,7 @@
 #include "platform/anim/animation_system.h"
 #include "platform/engine.h"
 #include "platform/fadeable.h"
+#include "platform/state_hash.h"
 
 namespace platform {
 
@@ -175,6 +176,12 @@ void Animator::writeTargets() const {
       target->setLocalRotation(sampleKeys(rotations[i].keys, time_));
     }
   }
+}
+
+void Animator::hashState(StateHash& hash) const {
+  hash.addText(currentClipName());
+  hash.addBool(playing_);
+  hash.addFloat(time_);
 }
 
 }  // namespace platform

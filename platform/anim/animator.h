@@ -58,6 +58,7 @@ class Animator : public Component {
   // Plays the default clip, if any.
   void start() override;
   [[nodiscard]] std::string_view typeName() const override { return "Animator"; }
+  void hashState(StateHash& hash) const override;
 
  private:
   // The target of one track, looked up when the clip starts.

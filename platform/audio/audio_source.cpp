@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/engine.h"
+#include "platform/state_hash.h"
 
 namespace platform {
 
@@ -107,5 +108,15 @@ AudioSource::Sound AudioSource::makeSound(std::shared_ptr<const AudioClip> clip,
                                           float volumeScale) {
   return Sound{std::move(clip), loop, volumeScale, 0.0, nextSerial_++, true};
 }
+
+void AudioSource::hashState(StateHash& hash) const {
+  // Which sounds play, not how far: playback follows the audio device's clock.
+  hash.addText(playingClipName());
+  hash.addBool(paused_);
+  hash.addFloat(volume_);
+  hash.addInt(oneShotCount_);
+}
+
+AudioSource* audioSourceOf(SceneObject* object) { return object->getComponent<AudioSource>(); }
 
 }  // namespace platform

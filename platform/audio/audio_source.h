@@ -12,6 +12,7 @@
 namespace platform {
 
 class AudioSystem;
+class SceneObject;
 
 // Plays clips from a scene object: one main sound (clip, loop) and any number of one-shots
 // layered over it. The AudioSystem advances playback by real time at the end of each frame
@@ -33,6 +34,7 @@ class AudioSource : public Component {
   };
 
   [[nodiscard]] std::string_view typeName() const override { return "AudioSource"; }
+  void hashState(StateHash& hash) const override;
 
   // The main clip; a different clip stops the main sound.
   void setClip(std::shared_ptr<const AudioClip> clip);
@@ -95,5 +97,8 @@ class AudioSource : public Component {
   std::uint64_t nextSerial_ = 1;
   AudioSystem* system_ = nullptr;
 };
+
+// The audio source on `object`, or null when it has none.
+AudioSource* audioSourceOf(SceneObject* object);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/physics/physics_state.h"
 #include "platform/physics/physics_world.h"
+#include "platform/state_hash.h"
 
 namespace platform {
 
@@ -75,6 +76,12 @@ void RigidBody::addForce(Vec3 force, ForceMode mode) {
       setVelocity(velocity() + force);
       break;
   }
+}
+
+void RigidBody::hashState(StateHash& hash) const {
+  hash.addBool(isKinematic_);
+  hash.addVec3(velocity());
+  hash.addVec3(angularVelocity());
 }
 
 }  // namespace platform

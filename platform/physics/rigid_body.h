@@ -74,6 +74,7 @@ class RigidBody : public Component {
   void addForce(Vec3 force, ForceMode mode = ForceMode::kForce);
 
   [[nodiscard]] std::string_view typeName() const override { return "RigidBody"; }
+  void hashState(StateHash& hash) const override;
   // Each registers with the engine's PhysicsWorld unless already registered.
   void awake() override { join(); }
   void onEnable() override { join(); }

@@ -4,6 +4,7 @@
 #include "platform/physics/physics_state.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/state_hash.h"
 
 namespace platform {
 
@@ -60,6 +61,12 @@ bool WheelCollider::isGrounded() const {
       state_->body != nullptr ? state_->body->state_.get() : nullptr;
   const btWheelInfo* info = simulatedWheel(*state_, body);
   return info != nullptr && info->m_raycastInfo.m_isInContact;
+}
+
+void WheelCollider::hashState(StateHash& hash) const {
+  hash.addFloat(motorTorque_);
+  hash.addFloat(brakeTorque_);
+  hash.addFloat(steerAngle_);
 }
 
 }  // namespace platform

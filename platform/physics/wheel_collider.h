@@ -70,6 +70,7 @@ class WheelCollider : public Component {
   [[nodiscard]] RigidBody* attachedRigidBody() const;
 
   [[nodiscard]] std::string_view typeName() const override { return "WheelCollider"; }
+  void hashState(StateHash& hash) const override;
   // Each registers with the engine's PhysicsWorld unless already registered.
   void awake() override { join(); }
   void onEnable() override { join(); }

@@ -389,6 +389,16 @@ std::optional<PreferenceStore::Type> PreferenceStore::typeOf(std::string_view ke
   return kByIndex[it->second.value.index()];
 }
 
+std::vector<std::string> PreferenceStore::keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(impl_->values.size());
+  for (const auto& [key, entry] : impl_->values) {
+    keys.push_back(key);
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
 void PreferenceStore::setInt(std::string_view key, int value) { impl_->set(key, value); }
 
 void PreferenceStore::setFloat(std::string_view key, float value) { impl_->set(key, value); }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -56,6 +57,8 @@ class PreferenceStore {
   [[nodiscard]] bool hasKey(std::string_view key) const;
   // The type a key was written with, or nothing when the key is missing.
   [[nodiscard]] std::optional<Type> typeOf(std::string_view key) const;
+  // Every key held, sorted.
+  [[nodiscard]] std::vector<std::string> keys() const;
 
   void setInt(std::string_view key, int value);
   void setFloat(std::string_view key, float value);

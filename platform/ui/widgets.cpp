@@ -1,4 +1,5 @@
 #include "platform/ui/widgets.h"
+#include "platform/state_hash.h"
 
 #include <algorithm>
 
@@ -47,6 +48,39 @@ void Slider::setValueWithoutNotify(float value) { value_ = clamped(value); }
 float Slider::normalisedValue() const {
   const float span = maxValue_ - minValue_;
   return span > 0.0F ? (value_ - minValue_) / span : 0.0F;
+}
+
+namespace {
+
+void hashColour(const Colour& colour, StateHash& hash) {
+  hash.addFloat(colour.r);
+  hash.addFloat(colour.g);
+  hash.addFloat(colour.b);
+  hash.addFloat(colour.a);
+}
+
+}  // namespace
+
+void Image::hashState(StateHash& hash) const {
+  hash.addText(imageName_);
+  hashColour(colour_, hash);
+}
+
+void Label::hashState(StateHash& hash) const {
+  hash.addText(text_);
+  hashColour(colour_, hash);
+}
+
+void Button::hashState(StateHash& hash) const {
+  hash.addBool(interactable_);
+  hash.addBool(pressed_);
+  hash.addFloat(alpha_);
+}
+
+void Slider::hashState(StateHash& hash) const {
+  hash.addBool(interactable_);
+  hash.addFloat(value_);
+  hash.addFloat(alpha_);
 }
 
 }  // namespace platform

@@ -31,6 +31,7 @@ class Image : public Component, public Fadeable {
   [[nodiscard]] float alpha() const override { return colour_.a; }
   void setAlpha(float alpha) override { colour_.a = alpha; }
   [[nodiscard]] std::string_view typeName() const override { return "Image"; }
+  void hashState(StateHash& hash) const override;
 
  private:
   Colour colour_ = Colour::white();
@@ -86,6 +87,7 @@ class Label : public Component, public Fadeable {
   [[nodiscard]] float alpha() const override { return colour_.a; }
   void setAlpha(float alpha) override { colour_.a = alpha; }
   [[nodiscard]] std::string_view typeName() const override { return "Label"; }
+  void hashState(StateHash& hash) const override;
 
  private:
   std::string text_;
@@ -130,6 +132,7 @@ class Button : public Component, public Fadeable {
   [[nodiscard]] float alpha() const override { return alpha_; }
   void setAlpha(float alpha) override { alpha_ = alpha; }
   [[nodiscard]] std::string_view typeName() const override { return "Button"; }
+  void hashState(StateHash& hash) const override;
 
  private:
   std::vector<std::function<void()>> onClick_;
@@ -177,6 +180,7 @@ class Slider : public Component, public Fadeable {
   [[nodiscard]] float alpha() const override { return alpha_; }
   void setAlpha(float alpha) override { alpha_ = alpha; }
   [[nodiscard]] std::string_view typeName() const override { return "Slider"; }
+  void hashState(StateHash& hash) const override;
 
  private:
   [[nodiscard]] float clamped(float value) const;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation_driver.h"
+#include "platform/state_hash.h"
 
 namespace {
 
@@ -199,3 +200,37 @@ TEST_F(DriverTest, StateNamesTheSeedThatReplaysTheSession) {
 }
 
 }  // namespace
+
+TEST_F(DriverTest, HashAnswersSixteenHexDigitsThatFollowTheState) {
+  const Outcome first = run("hash\nhash\nsetpref k int 1\nhash\nframes 1\nhash\n");
+  ASSERT_EQ(first.code, 0) << first.err;
+  ASSERT_EQ(first.lines.size(), 4U);
+  EXPECT_EQ(first.lines[0]["cmd"], "hash");
+  const std::string start = first.lines[0]["value"];
+  EXPECT_EQ(start.size(), 16U);
+  EXPECT_EQ(start.find_first_not_of("0123456789abcdef"), std::string::npos) << start;
+  EXPECT_EQ(first.lines[1]["value"], start);
+  EXPECT_NE(first.lines[2]["value"], start) << "a saved value";
+  EXPECT_NE(first.lines[3]["value"], first.lines[2]["value"]) << "the clock";
+
+  const Outcome usage = run("hash now\n");
+  EXPECT_EQ(usage.code, 2);
+  EXPECT_EQ(usage.err, "sidecut: script line 1: usage: hash\n");
+}
+
+TEST_F(DriverTest, HashCoversTheStateFiguresAndTheAddedParts) {
+  const auto hashWith = [this](float figure, int part) {
+    std::ostringstream out;
+    std::ostringstream err;
+    app::AutomationDriver driver(engine, 1000.0 / 60.0, out);
+    driver.addStateField("figure", [figure] { return nlohmann::ordered_json(figure); });
+    driver.addHashPart([part](platform::StateHash& hash) { hash.addInt(part); });
+    std::istringstream script("hash\n");
+    EXPECT_EQ(driver.run(script, err), 0) << err.str();
+    return nlohmann::json::parse(out.str())["value"].get<std::string>();
+  };
+  const std::string base = hashWith(1.0F, 1);
+  EXPECT_EQ(hashWith(1.0F, 1), base);
+  EXPECT_NE(hashWith(1.5F, 1), base);
+  EXPECT_NE(hashWith(1.0F, 2), base);
+}

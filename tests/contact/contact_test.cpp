@@ -85,17 +85,6 @@ class ContactTest : public GameFixture {
     run().tapToplay();
     seconds(driven);
   }
-
-  // Frames of the default length until `done` holds, at most `limit` seconds; the seconds spent.
-  template <class Done>
-  float until(Done done, float limit) {
-    float spent = 0.0F;
-    while (!done() && spent < limit) {
-      frames(1);
-      spent += kFrame;
-    }
-    return spent;
-  }
 };
 
 TEST_F(ContactTest, CoinsAlternateTheirEffectSlotsAndReturnToTheirPools) {

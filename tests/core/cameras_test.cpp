@@ -4,16 +4,12 @@
 #include "core/camera_takip.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
+#include "test_support/vector_checks.h"
 
 namespace {
 
 using platform::Vec3;
-
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4F) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::expectNear;
 
 platform::EngineConfig quiet() {
   platform::EngineConfig c;

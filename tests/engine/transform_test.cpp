@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "test_support/vector_checks.h"
 
 namespace {
 
 using platform::Engine;
 using platform::SceneObject;
 using platform::Vec3;
-
-void expectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4F);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4F);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4F);
-}
+using testing_support::expectNear;
 
 struct TransformTest : ::testing::Test {
   platform::Engine engine{[] {

@@ -65,16 +65,6 @@ class KeysTest : public GameFixture {
     input().feed(InputEvent::padAxis(kPad, axis, 0.0F));
     frames(1);
   }
-  // Frames until `done` holds, at most `limit` seconds; true if it came.
-  bool until(const std::function<bool()>& done, float limit) {
-    for (float spent = 0.0F; spent < limit; spent += kFrame) {
-      if (done()) {
-        return true;
-      }
-      frames(1);
-    }
-    return done();
-  }
 
   static constexpr std::int64_t kPad = 4;
 };
@@ -167,7 +157,7 @@ TEST_F(KeysTest, TheTutorialTakesKeysAndPadsWhereItWaitsForASwipeAndNamesThem) {
   };
   for (std::size_t i = 0; i < hints.size(); ++i) {
     SCOPED_TRACE(i + 1);
-    ASSERT_TRUE(until([this] { return frozen(); }, 14.0F)) << "the car stops at the hint";
+    ASSERT_LT(until([this] { return frozen(); }, 14.0F), 14.0F) << "the car stops at the hint";
     hints[i].refused(*this);
     seconds(0.5F);
     EXPECT_TRUE(frozen()) << "only the hint's swipe releases the car";

@@ -34,6 +34,17 @@ class GameFixture : public ::testing::Test {
   }
   // Advances whole frames of kFrame covering `seconds`.
   void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5F)); }
+  // Frames of kFrame until `done` holds, at most `limit` seconds; the seconds spent (`limit`
+  // or more when it never came).
+  template <class Done>
+  float until(Done done, float limit) {
+    float spent = 0.0F;
+    while (!done() && spent < limit) {
+      frames(1);
+      spent += kFrame;
+    }
+    return spent;
+  }
   TopluScr& run() { return *engine_.findComponent<TopluScr>(); }
   platform::SceneObject& object(const std::string& name) {
     platform::SceneObject* found = engine_.findObject(name);

@@ -56,17 +56,6 @@ class TutorialTest : public GameFixture {
     ASSERT_EQ(driver.run(script, err), 0) << err.str();
   }
 
-  // Frames until `done` holds, at most `limit` seconds; the seconds spent.
-  template <class Done>
-  float until(Done done, float limit) {
-    float spent = 0.0F;
-    while (!done() && spent < limit) {
-      frames(1);
-      spent += kFrame;
-    }
-    return spent;
-  }
-
   // Opens the game on a first launch, walks through the guide and taps to play.
   void startTutorialRun() {
     openGame();
