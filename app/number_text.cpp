@@ -1,11 +1,12 @@
 #include "app/number_text.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <type_traits>
+
+#include "platform/compat/algorithm.h"
+#include "platform/compat/charconv.h"
 
 namespace app {
 namespace {

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/app_options.h"
 #include "app/automation_driver.h"
 #include "app/game_setup.h"

@@ -1,8 +1,8 @@
 #include "platform/state_hash.h"
 
-#include <bit>
 #include <cstdio>
 
+#include "platform/compat/bit.h"
 #include "platform/engine.h"
 
 namespace platform {

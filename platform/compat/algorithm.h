@@ -9,6 +9,11 @@
 namespace std::ranges {
 
 template <class Range, class Predicate>
+constexpr bool all_of(Range&& range, Predicate predicate) {
+  return std::all_of(std::begin(range), std::end(range), predicate);
+}
+
+template <class Range, class Predicate>
 constexpr bool any_of(Range&& range, Predicate predicate) {
   return std::any_of(std::begin(range), std::end(range), predicate);
 }
