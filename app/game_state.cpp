@@ -17,16 +17,18 @@ constexpr const char* kPanels[] = {
 
 void addGameState(AutomationDriver& driver) {
   platform::Engine& engine = driver.engine();
-  driver.addStateField("speed", [] { return floatForJson(SimpleCarControl::RO_speed); });
-  driver.addStateField("speedStep", [] { return floatForJson(SimpleCarControl::hiz); });
-  driver.addStateField("distance", [] { return SimpleCarControl::m; });
-  driver.addStateField("scoring", [] { return TopluScr::oyunBasladi; });
+  driver.addStateField("speed",
+                       [&engine] { return floatForJson(SimpleCarControl::RO_speed(engine)); });
+  driver.addStateField("speedStep",
+                       [&engine] { return floatForJson(SimpleCarControl::hiz(engine)); });
+  driver.addStateField("distance", [&engine] { return SimpleCarControl::m(engine); });
+  driver.addStateField("scoring", [&engine] { return TopluScr::oyunBasladi(engine); });
   driver.addStateField("score", [&engine]() -> nlohmann::ordered_json {
     const auto* run = engine.findComponent<TopluScr>();
     return run != nullptr ? nlohmann::ordered_json(floatForJson(run->scr)) : nullptr;
   });
-  driver.addStateField("coins", [] { return Coin::toplananCoin; });
-  driver.addStateField("palms", [] { return Coin::toplananPalm; });
+  driver.addStateField("coins", [&engine] { return Coin::toplananCoin(engine); });
+  driver.addStateField("palms", [&engine] { return Coin::toplananPalm(engine); });
   driver.addStateField("car", [&engine]() -> nlohmann::ordered_json {
     const platform::SceneObject* car = engine.findObject("car");
     if (car == nullptr) {

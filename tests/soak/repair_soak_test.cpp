@@ -121,7 +121,7 @@ class RepairPlayer {
         fail("the car left the road");
       }
       // Before the car sets off, and when it comes back repaired, it starts from rest.
-      if (SimpleCarControl::hiz == 0.0F || !wasShown_ || at.z > furthest_ + 0.05F) {
+      if (SimpleCarControl::hiz(engine_) == 0.0F || !wasShown_ || at.z > furthest_ + 0.05F) {
         furthest_ = at.z;
         movedAt_ = t;
       }
