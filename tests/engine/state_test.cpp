@@ -34,7 +34,7 @@ struct Tracked {
 
 TEST(EngineState, IsMadeOnFirstUseAndKeptAfterwards) {
   platform::Engine engine(quiet());
-  Counters& first = engine.state<Counters>();
+  auto& first = engine.state<Counters>();
   EXPECT_EQ(first.runs, 0);
   first.runs = 3;
   EXPECT_EQ(&engine.state<Counters>(), &first);
@@ -63,7 +63,7 @@ TEST(EngineState, ResetStartsAFreshObject) {
   platform::Engine engine(quiet());
   engine.state<Counters>().runs = 5;
   engine.state<Other>().runs = 1;
-  Counters& fresh = engine.resetState<Counters>();
+  auto& fresh = engine.resetState<Counters>();
   EXPECT_EQ(fresh.runs, 0);
   EXPECT_EQ(&engine.state<Counters>(), &fresh);
   EXPECT_EQ(engine.state<Other>().runs, 1);
