@@ -237,7 +237,7 @@ class Session {
     }
   }
 
-  void trace(const char* action, int a = 0, int b = 0) const {
+  void trace(const char* action, int a = 0, int b = 0) {
     if (tracing()) {
       const SceneObject* car = engine_.findObject("car");
       std::fprintf(stderr, "frame %d time %.2f %s speed %.0f km %.1f%s%s: %s %d %d\n", frames_,
