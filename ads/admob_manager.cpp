@@ -27,16 +27,16 @@ AdmobManager::~AdmobManager() {
 }
 
 void AdmobManager::awake() {
-  if (instance.exists() && instance.get() != this) {
+  if (instance(engine()).exists() && instance(engine()).get() != this) {
     engine().destroy(object());
     return;
   }
-  instance = this;
+  instance(engine()) = this;
   engine().keepAcrossLoads(object());
 }
 
 void AdmobManager::start() {
-  if (instance.get() != this) {
+  if (instance(engine()).get() != this) {
     return;  // a second manager, on its way out
   }
   if (testMode == TestMode::Disabled) {
@@ -246,7 +246,7 @@ void AdmobManager::HandleRewardBasedVideoRewarded(const platform::Reward& /*rewa
 
 void AdmobManager::HandleRewardBasedVideoClosed() {
   engine().log().write("HandleRewardBasedVideoClosed event received");
-  if (Carpma* crash = Carpma::instans.get()) {
+  if (Carpma* crash = Carpma::instans(engine()).get()) {
     if (a) {
       crash->odulAl();
     } else {

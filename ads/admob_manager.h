@@ -10,6 +10,7 @@
 #include "platform/ads/ad_request.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "session/game_session.h"
 
 namespace platform {
 class Advertising;
@@ -40,7 +41,9 @@ class AdmobManager : public platform::Component {
   std::string androidInterstitialId = "ENTER_INTERSTITIAL_ID_HERE";
   std::string androidRewardedVideoId = "ca-app-pub-0000000000000000/0000000000";
   // The surviving manager.
-  static inline platform::Ref<AdmobManager> instance;
+  static platform::Ref<AdmobManager>& instance(platform::Engine& engine) {
+    return gameSession(engine).admobManager.instance;
+  }
   // The SDK's published sample identifiers, used in test mode.
   std::string testAppId = "ca-app-pub-3940256099942544~3347511713";
   std::string testInterstitialId = "ca-app-pub-3940256099942544/1033173712";

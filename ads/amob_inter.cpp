@@ -10,8 +10,8 @@ AmobInter::~AmobInter() {
 }
 
 void AmobInter::awake() {
-  if (!instanAdd.exists()) {
-    instanAdd = this;
+  if (!instanAdd(engine()).exists()) {
+    instanAdd(engine()) = this;
   }
 }
 

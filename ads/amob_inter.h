@@ -5,6 +5,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "session/game_session.h"
 
 namespace platform {
 class InterstitialAd;
@@ -18,7 +19,9 @@ class AmobInter : public platform::Component {
   // The interstitial of this scene.
   std::shared_ptr<platform::InterstitialAd> interstitial;
   // The requester of the current scene.
-  static inline platform::Ref<AmobInter> instanAdd;
+  static platform::Ref<AmobInter>& instanAdd(platform::Engine& engine) {
+    return gameSession(engine).amobInter.instanAdd;
+  }
   // The production interstitial unit of this requester (a setting).
   std::string interstitialId = "ca-app-pub-0000000000000000/1111111111";
 

@@ -22,22 +22,22 @@ constexpr const char* kPanels[] = {
 
 // The game's shared values and the run's own counters that `state` does not show; wiring and
 // fixed settings are left out, and the objects' poses and flags the engine hashes itself.
-void hashGameValues(const platform::Engine& engine, platform::StateHash& hash) {
-  hash.addBool(Coin::gosteri);
-  hash.addBool(Coin::kiricilar);
-  hash.addBool(Coin::sidekir);
-  hash.addBool(Coin::jumping);
-  hash.addBool(Yandin::a);
-  hash.addFloat(Yandin::s);
-  hash.addFloat(MobileInput::rightTime);
-  hash.addFloat(MobileInput::leftTime);
-  hash.addBool(Mobiletouchbas::solAc);
-  hash.addBool(Mobiletouchbas::sagAc);
-  hash.addBool(Mobiletouchbas::ikisi);
-  hash.addBool(Mobiletouchbas::kapa);
+void hashGameValues(platform::Engine& engine, platform::StateHash& hash) {
+  hash.addBool(Coin::gosteri(engine));
+  hash.addBool(Coin::kiricilar(engine));
+  hash.addBool(Coin::sidekir(engine));
+  hash.addBool(Coin::jumping(engine));
+  hash.addBool(Yandin::a(engine));
+  hash.addFloat(Yandin::s(engine));
+  hash.addFloat(MobileInput::rightTime(engine));
+  hash.addFloat(MobileInput::leftTime(engine));
+  hash.addBool(Mobiletouchbas::solAc(engine));
+  hash.addBool(Mobiletouchbas::sagAc(engine));
+  hash.addBool(Mobiletouchbas::ikisi(engine));
+  hash.addBool(Mobiletouchbas::kapa(engine));
   for (std::size_t i = 0; i < Carpma::kParts; ++i) {
-    hash.addQuat(Carpma::rotate1[i]);
-    hash.addQuat(Carpma::rotate2[i]);
+    hash.addQuat(Carpma::rotate1(engine)[i]);
+    hash.addQuat(Carpma::rotate2(engine)[i]);
   }
   if (const auto* run = engine.findComponent<TopluScr>()) {
     hash.addBool(run->durum);
@@ -56,16 +56,18 @@ void hashGameValues(const platform::Engine& engine, platform::StateHash& hash) {
 
 void addGameState(AutomationDriver& driver) {
   platform::Engine& engine = driver.engine();
-  driver.addStateField("speed", [] { return floatForJson(SimpleCarControl::RO_speed); });
-  driver.addStateField("speedStep", [] { return floatForJson(SimpleCarControl::hiz); });
-  driver.addStateField("distance", [] { return SimpleCarControl::m; });
-  driver.addStateField("scoring", [] { return TopluScr::oyunBasladi; });
+  driver.addStateField("speed",
+                       [&engine] { return floatForJson(SimpleCarControl::RO_speed(engine)); });
+  driver.addStateField("speedStep",
+                       [&engine] { return floatForJson(SimpleCarControl::hiz(engine)); });
+  driver.addStateField("distance", [&engine] { return SimpleCarControl::m(engine); });
+  driver.addStateField("scoring", [&engine] { return TopluScr::oyunBasladi(engine); });
   driver.addStateField("score", [&engine]() -> nlohmann::ordered_json {
     const auto* run = engine.findComponent<TopluScr>();
     return run != nullptr ? nlohmann::ordered_json(floatForJson(run->scr)) : nullptr;
   });
-  driver.addStateField("coins", [] { return Coin::toplananCoin; });
-  driver.addStateField("palms", [] { return Coin::toplananPalm; });
+  driver.addStateField("coins", [&engine] { return Coin::toplananCoin(engine); });
+  driver.addStateField("palms", [&engine] { return Coin::toplananPalm(engine); });
   driver.addStateField("car", [&engine]() -> nlohmann::ordered_json {
     const platform::SceneObject* car = engine.findObject("car");
     if (car == nullptr) {

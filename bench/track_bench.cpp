@@ -60,7 +60,7 @@ void BM_SegmentBuild(benchmark::State& state) {
                           18.0F, 19.0F, 20.0F, 21.0F, 22.0F, 23.0F, 24.0F, 26.0F};
   std::size_t next = 0;
   for (int i = 0; i < 48; ++i) {  // warm up: every pool has been drawn from and refilled
-    SimpleCarControl::hiz = speeds[next++ % std::size(speeds)];
+    SimpleCarControl::hiz(engine) = speeds[next++ % std::size(speeds)];
     conveyor->z1Olustur();
     conveyor->z2Olustur();
     conveyor->z3Olustur();
@@ -68,7 +68,7 @@ void BM_SegmentBuild(benchmark::State& state) {
   const std::uint64_t before = test_support::allocationCount();
   std::int64_t builds = 0;
   for (auto _ : state) {
-    SimpleCarControl::hiz = speeds[next++ % std::size(speeds)];
+    SimpleCarControl::hiz(engine) = speeds[next++ % std::size(speeds)];
     conveyor->z2Olustur();  // the longest segment: 19 slots, 152 coin positions
     ++builds;
   }
@@ -129,13 +129,13 @@ void BM_DrivingStepTopSpeed(benchmark::State& state) {
   state.counters["allocs_per_step"] = perStep(static_cast<double>(allocations));
   state.counters["steps_allocating"] = perStep(static_cast<double>(stepsWithAllocations));
   state.counters["worst_step_allocs"] = benchmark::Counter(static_cast<double>(worst));
-  state.counters["speed_mps"] = benchmark::Counter(SimpleCarControl::RO_speed);
-  state.counters["speed_step"] = benchmark::Counter(SimpleCarControl::hiz);
+  state.counters["speed_mps"] = benchmark::Counter(SimpleCarControl::RO_speed(engine));
+  state.counters["speed_step"] = benchmark::Counter(SimpleCarControl::hiz(engine));
   state.counters["metres_per_step"] = perStep(car->position().z - startZ);
   state.counters["builds_per_step"] =
       perStep(static_cast<double>(recycled) /
               ((ZeminOlustur::kZ1Length + ZeminOlustur::kZ2Length + ZeminOlustur::kZ3Length)));
-  state.counters["coins"] = benchmark::Counter(Coin::toplananCoin);
+  state.counters["coins"] = benchmark::Counter(Coin::toplananCoin(engine));
 }
 BENCHMARK(BM_DrivingStepTopSpeed);
 
@@ -221,7 +221,7 @@ platform::SceneObject& cloneCar(const platform::SceneObject& from, platform::Eng
 void BM_BareWorldOfTheDrive(benchmark::State& state) {
   platform::Engine game(quiet());
   const platform::SceneObject& car = driveAtTopSpeed(game);
-  const float speed = SimpleCarControl::RO_speed;
+  const float speed = SimpleCarControl::RO_speed(game);
   platform::Engine bare(quiet());
   auto& world = bare.addSubsystem<platform::PhysicsWorld>();
   platform::SceneObject* chassis = nullptr;

@@ -1,6 +1,6 @@
 # The game's components and scene content: one library so the app and the
 # end-to-end tests share exactly the same build of them.
-set(SIDECUT_GAME_DIRS core track controls contact endrun garage settings ads loading scenes)
+set(SIDECUT_GAME_DIRS session core track controls contact endrun garage settings ads loading scenes)
 set(game_sources "")
 foreach(dir IN LISTS SIDECUT_GAME_DIRS)
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")

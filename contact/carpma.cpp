@@ -46,34 +46,36 @@ void setKinematic(platform::SceneObject* part, bool kinematic) {
 }  // namespace
 
 void Carpma::awake() {
-  if (!instans.exists()) {
-    instans = this;
+  if (!instans(engine()).exists()) {
+    instans(engine()) = this;
   }
   mpThree = platform::audioSourceOf(mp3);
   mpOne = platform::audioSourceOf(mp1);
   mpFive = platform::audioSourceOf(mp5);
-  car = carA;
-  sag = sagA;
-  sol = solA;
+  car(engine()) = carA;
+  sag(engine()) = sagA;
+  sol(engine()) = solA;
   for (std::size_t i = 0; i < kParts; ++i) {
-    sagP[i] = i < sagPA.size() ? sagPA[i] : nullptr;
-    solP[i] = i < solPA.size() ? solPA[i] : nullptr;
+    sagP(engine())[i] = i < sagPA.size() ? sagPA[i] : nullptr;
+    solP(engine())[i] = i < solPA.size() ? solPA[i] : nullptr;
   }
 }
 
 void Carpma::start() {
-  if (AdmobManager* ads = AdmobManager::instance.get()) {
+  if (AdmobManager* ads = AdmobManager::instance(engine()).get()) {
     ads->RequestRewardBasedVideo();
   }
   rpeir->setActive(true);
   yetrp->setActive(false);
   a = carsagA->localPosition();
   b = carsolA->localPosition();
-  rideHeight_ = car->position().y;
-  upright_ = car->rotation();
+  rideHeight_ = car(engine())->position().y;
+  upright_ = car(engine())->rotation();
   for (std::size_t i = 0; i < kParts; ++i) {
-    rotate1[i] = sagP[i] != nullptr ? sagP[i]->rotation() : platform::Quat{};
-    rotate2[i] = solP[i] != nullptr ? solP[i]->rotation() : platform::Quat{};
+    rotate1(engine())[i] =
+        sagP(engine())[i] != nullptr ? sagP(engine())[i]->rotation() : platform::Quat{};
+    rotate2(engine())[i] =
+        solP(engine())[i] != nullptr ? solP(engine())[i]->rotation() : platform::Quat{};
   }
 }
 
@@ -91,21 +93,21 @@ void Carpma::update() {
     part->setRotation(platform::rotateTowards(part->rotation(), rotation, kPartTurnSpeed * t));
   };
   for (std::size_t i = 0; i < kParts; ++i) {
-    home(sagP[i], i < sagClon.size() ? sagClon[i] : nullptr, rotate1[i]);
-    home(solP[i], i < solClon.size() ? solClon[i] : nullptr, rotate2[i]);
+    home(sagP(engine())[i], i < sagClon.size() ? sagClon[i] : nullptr, rotate1(engine())[i]);
+    home(solP(engine())[i], i < solClon.size() ? solClon[i] : nullptr, rotate2(engine())[i]);
   }
 }
 
 void Carpma::parcalan() {
   miknatis->setActive(false);
-  parcala();
+  parcala(engine());
   invoke("kaza", kPanelDelay);
 }
 
-void Carpma::parcala() {
-  car->setActive(false);
-  sag->setActive(true);
-  sol->setActive(true);
+void Carpma::parcala(platform::Engine& engine) {
+  car(engine)->setActive(false);
+  sag(engine)->setActive(true);
+  sol(engine)->setActive(true);
 }
 
 void Carpma::kaza() {
@@ -123,7 +125,7 @@ void Carpma::rpBtn() {
     yetrp->setActive(true);
     return;
   }
-  Yandin::a = false;
+  Yandin::a(engine()) = false;
   loadPanel->setActive(false);
   yandinPanel->setActive(false);
   yandinPanelget->setActive(false);
@@ -131,16 +133,16 @@ void Carpma::rpBtn() {
 }
 
 void Carpma::rekBtn() {
-  AdmobManager* ads = AdmobManager::instance.get();
+  AdmobManager* ads = AdmobManager::instance(engine()).get();
   if (ads != nullptr && ads->CheckRewardedVideoStatus()) {
     // The advert manager answers with odulAl or kapatildi when the video closes.
-    Yandin::a = false;
+    Yandin::a(engine()) = false;
     loadPanel->setActive(true);
     ads->ShowRewardedAd();
     return;
   }
   loadPanel->setActive(false);
-  Yandin::a = true;
+  Yandin::a(engine()) = true;
 }
 
 void Carpma::odulAl() {
@@ -157,7 +159,7 @@ void Carpma::odulAl() {
 }
 
 void Carpma::kapatildi() {
-  Yandin::a = true;
+  Yandin::a(engine()) = true;
   loadPanel->setActive(false);
 }
 
@@ -174,8 +176,8 @@ void Carpma::topla() {
   setPassThrough(true);
   invoke("colliderAc", kPassThroughEnd);
   for (std::size_t i = 0; i < kParts; ++i) {
-    setKinematic(sagP[i], true);
-    setKinematic(solP[i], true);
+    setKinematic(sagP(engine())[i], true);
+    setKinematic(solP(engine())[i], true);
   }
   durum = true;
   invoke("devamEt", kReassemblySeconds);
@@ -192,31 +194,31 @@ void Carpma::devamEt() {
       slide->play("ustKayanim");
     }
   }
-  TopluScr::oyunBasladi = true;
+  TopluScr::oyunBasladi(engine()) = true;
   carsagA->setLocalPosition(a);
   carsolA->setLocalPosition(b);
   // Whatever the car was doing when it broke (rising from a jump, say), it drives on from the
   // road, upright and at rest.
-  const platform::Vec3 at = car->position();
-  car->setPosition({at.x, rideHeight_, at.z});
-  car->setRotation(upright_);
-  if (auto* body = car->getComponent<platform::RigidBody>()) {
+  const platform::Vec3 at = car(engine())->position();
+  car(engine())->setPosition({at.x, rideHeight_, at.z});
+  car(engine())->setRotation(upright_);
+  if (auto* body = car(engine())->getComponent<platform::RigidBody>()) {
     body->setVelocity(platform::Vec3(0.0F));
     body->setAngularVelocity(platform::Vec3(0.0F));
   }
-  car->setActive(true);
+  car(engine())->setActive(true);
   setEnabledOn<platform::Animator>(carsagA, true);
   setEnabledOn<platform::Animator>(carsolA, true);
-  sag->setActive(false);
-  sol->setActive(false);
+  sag(engine())->setActive(false);
+  sol(engine())->setActive(false);
   for (std::size_t i = 0; i < kParts; ++i) {
-    setKinematic(sagP[i], false);
-    setKinematic(solP[i], false);
+    setKinematic(sagP(engine())[i], false);
+    setKinematic(solP(engine())[i], false);
   }
 }
 
 void Carpma::colliderAc() {
-  if (Panelgecis* menu = Panelgecis::pinstance.get()) {
+  if (Panelgecis* menu = Panelgecis::pinstance(engine()).get()) {
     menu->colorDogrula();
   }
   setPassThrough(false);

@@ -7,6 +7,7 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "session/game_session.h"
 
 namespace platform {
 class AudioClip;
@@ -22,7 +23,7 @@ class SceneObject;
 class Carpma : public platform::Component {
  public:
   // Loose parts per broken side section.
-  static constexpr std::size_t kParts = 7;
+  static constexpr std::size_t kParts = GameSession::kCarParts;
 
   platform::SceneObject* miknatis = nullptr;
   platform::SceneObject* yandinPanel = nullptr;
@@ -64,16 +65,32 @@ class Carpma : public platform::Component {
   platform::SceneObject* rp2btn = nullptr;
 
   // Shared copies, so that the static parcala works without an instance.
-  static inline platform::SceneObject* car = nullptr;
-  static inline platform::SceneObject* sag = nullptr;
-  static inline platform::SceneObject* sol = nullptr;
-  static inline std::array<platform::SceneObject*, kParts> sagP{};
-  static inline std::array<platform::SceneObject*, kParts> solP{};
+  static platform::SceneObject*& car(platform::Engine& engine) {
+    return gameSession(engine).carpma.car;
+  }
+  static platform::SceneObject*& sag(platform::Engine& engine) {
+    return gameSession(engine).carpma.sag;
+  }
+  static platform::SceneObject*& sol(platform::Engine& engine) {
+    return gameSession(engine).carpma.sol;
+  }
+  static std::array<platform::SceneObject*, kParts>& sagP(platform::Engine& engine) {
+    return gameSession(engine).carpma.sagP;
+  }
+  static std::array<platform::SceneObject*, kParts>& solP(platform::Engine& engine) {
+    return gameSession(engine).carpma.solP;
+  }
   // Each part's world rotation when the scene starts.
-  static inline std::array<platform::Quat, kParts> rotate1{};
-  static inline std::array<platform::Quat, kParts> rotate2{};
+  static std::array<platform::Quat, kParts>& rotate1(platform::Engine& engine) {
+    return gameSession(engine).carpma.rotate1;
+  }
+  static std::array<platform::Quat, kParts>& rotate2(platform::Engine& engine) {
+    return gameSession(engine).carpma.rotate2;
+  }
   // The crash component of the current scene.
-  static inline platform::Ref<Carpma> instans;
+  static platform::Ref<Carpma>& instans(platform::Engine& engine) {
+    return gameSession(engine).carpma.instans;
+  }
 
   // Claims the instance and copies the parts into the statics.
   void awake() override;
@@ -85,7 +102,7 @@ class Carpma : public platform::Component {
   // Starts the crash: the car breaks apart and the crash panel follows 1.3 s later.
   void parcalan();
   // Swaps the intact car for the broken sections.
-  static void parcala();
+  static void parcala(platform::Engine& engine);
   // Opens the crash panel with the continues still available in this run.
   void kaza();
   // Continues with a repair kit, or shows that none is left.

@@ -29,7 +29,7 @@ void switchSlot(std::uint8_t& slot) { slot = slot == 0 ? 1 : 0; }
 
 // Stops the score and the car at a tutorial marker and shows its hint gesture, once.
 void raiseHint(Coin& contact, bool& raised, const char* clip) {
-  TopluScr::oyunBasladi = false;
+  TopluScr::oyunBasladi(contact.engine()) = false;
   contact.geciciPanel->setActive(true);
   contact.touchKay->getComponent<platform::Animator>()->play(clip);
   raised = true;
@@ -40,8 +40,8 @@ void raiseHint(Coin& contact, bool& raised, const char* clip) {
 }  // namespace
 
 void Coin::awake() {
-  toplananCoin = 0;
-  toplananPalm = 0;
+  toplananCoin(engine()) = 0;
+  toplananPalm(engine()) = 0;
   toplananpTxt->setText("0");
   toplanancTxt->setText("0");
   rbca = car->getComponent<platform::RigidBody>();
@@ -62,12 +62,12 @@ void Coin::onTriggerEnter(platform::Collider& other) {
     takeCoin(hit, sayac3, *part3, *poolC3);
   } else if (hit.compareTag("miknatis")) {
     takeMagnet(hit);
-  } else if (hit.compareTag("jumping") && !jumping) {
+  } else if (hit.compareTag("jumping") && !jumping(engine())) {
     takeJump(hit);
-  } else if (hit.compareTag("engel") && (kiricilar || sidekir)) {
+  } else if (hit.compareTag("engel") && (kiricilar(engine()) || sidekir(engine()))) {
     cutObstacle(hit);
   }
-  if (gosteri) {
+  if (gosteri(engine())) {
     geciciBas(other);
   }
 }
@@ -79,8 +79,8 @@ void Coin::takeCoin(platform::SceneObject& hit, std::uint8_t& slot, platform::Sc
   if (hit.parent() == &pool) {
     return;
   }
-  toplananCoin = platform::saturatingAdd(toplananCoin, 1);
-  toplanancTxt->setText(std::to_string(toplananCoin));
+  toplananCoin(engine()) = platform::saturatingAdd(toplananCoin(engine()), 1);
+  toplanancTxt->setText(std::to_string(toplananCoin(engine())));
   mpTwo->playOneShot(coinM);
   switchSlot(slot);
   platform::SceneObject* effect = effects.child(slot);
@@ -108,7 +108,7 @@ void Coin::takeMagnet(platform::SceneObject& hit) {
 void Coin::takeJump(platform::SceneObject& hit) {
   mpSix->playOneShot(jumM);
   hit.setActive(false);
-  jumping = true;
+  jumping(engine()) = true;
   handlerGame->getComponent<TopluScr>()->carJumping();
 }
 
@@ -117,9 +117,9 @@ void Coin::cutObstacle(platform::SceneObject& hit) {
   if (obstacle == nullptr || !obstacle->activeInHierarchy()) {
     return;  // already cut by another of the car's volumes this step
   }
-  toplananPalm = platform::saturatingAdd(toplananPalm, 1);
+  toplananPalm(engine()) = platform::saturatingAdd(toplananPalm(engine()), 1);
   mpTwo->playOneShot(palmM);
-  toplananpTxt->setText(std::to_string(toplananPalm));
+  toplananpTxt->setText(std::to_string(toplananPalm(engine())));
   switchSlot(sayacP);
   coin = obstacle;
   coin->setActive(false);
@@ -146,7 +146,7 @@ void Coin::onCollisionEnter(platform::Collider& other) {
   miknatisCollider->setActive(false);
   setAnimatorEnabled(aracSag, false);
   setAnimatorEnabled(aracSol, false);
-  if (Carpma* crash = Carpma::instans.get()) {
+  if (Carpma* crash = Carpma::instans(engine()).get()) {
     crash->parcalan();
   }
 }
@@ -157,24 +157,24 @@ void Coin::geciciBas(platform::Collider& coll) {
   const platform::SceneObject& marker = coll.object();
   if (!a && marker.compareTag("gecici1")) {
     raiseHint(*this, a, "sagKayanim");
-    Mobiletouchbas::sagAc = true;
+    Mobiletouchbas::sagAc(engine()) = true;
   }
   if (!b && marker.compareTag("gecici2")) {
     raiseHint(*this, b, "solKayanim");
-    Mobiletouchbas::solAc = true;
+    Mobiletouchbas::solAc(engine()) = true;
   }
   if (!c && marker.compareTag("gecici3")) {
     raiseHint(*this, c, "yukariKayanim");
-    Mobiletouchbas::sagAc = false;
-    Mobiletouchbas::solAc = false;
-    Mobiletouchbas::ikisi = true;
+    Mobiletouchbas::sagAc(engine()) = false;
+    Mobiletouchbas::solAc(engine()) = false;
+    Mobiletouchbas::ikisi(engine()) = true;
   }
   if (!d && marker.compareTag("gecici4")) {
     raiseHint(*this, d, "asagiKayanim");
-    Mobiletouchbas::kapa = true;
-    Mobiletouchbas::sagAc = false;
-    Mobiletouchbas::solAc = false;
-    Mobiletouchbas::ikisi = false;
+    Mobiletouchbas::kapa(engine()) = true;
+    Mobiletouchbas::sagAc(engine()) = false;
+    Mobiletouchbas::solAc(engine()) = false;
+    Mobiletouchbas::ikisi(engine()) = false;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "session/game_session.h"
 
 namespace platform {
 class AudioClip;
@@ -21,11 +22,11 @@ class Coin : public platform::Component {
   platform::Label* toplanancTxt = nullptr;
   platform::Label* toplananpTxt = nullptr;
   // Always true: every trigger contact also goes to the tutorial hints.
-  static inline bool gosteri = true;
+  static bool& gosteri(platform::Engine& engine) { return gameSession(engine).coin.gosteri; }
   // Front cutters fitted.
-  static inline bool kiricilar = false;
+  static bool& kiricilar(platform::Engine& engine) { return gameSession(engine).coin.kiricilar; }
   // Side cutters fitted.
-  static inline bool sidekir = false;
+  static bool& sidekir(platform::Engine& engine) { return gameSession(engine).coin.sidekir; }
   platform::SceneObject* miknatisCollider = nullptr;
   platform::SceneObject* aracSag = nullptr;
   platform::SceneObject* aracSol = nullptr;
@@ -52,7 +53,7 @@ class Coin : public platform::Component {
   // Offset of the palm effect from the cut obstacle's marker (metres).
   platform::Vec3 res{0.0F};
   // A jump boost is running.
-  static inline bool jumping = false;
+  static bool& jumping(platform::Engine& engine) { return gameSession(engine).coin.jumping; }
   platform::RigidBody* rbca = nullptr;
   // Tutorial hints already shown.
   bool a = false;
@@ -62,8 +63,12 @@ class Coin : public platform::Component {
   platform::SceneObject* touchKay = nullptr;
   platform::SceneObject* geciciPanel = nullptr;
   // Coins and palms collected in the current run.
-  static inline std::int32_t toplananCoin = 0;
-  static inline std::int32_t toplananPalm = 0;
+  static std::int32_t& toplananCoin(platform::Engine& engine) {
+    return gameSession(engine).coin.toplananCoin;
+  }
+  static std::int32_t& toplananPalm(platform::Engine& engine) {
+    return gameSession(engine).coin.toplananPalm;
+  }
   platform::SceneObject* mp2 = nullptr;
   platform::SceneObject* mp4 = nullptr;
   platform::SceneObject* mp1 = nullptr;

@@ -22,7 +22,7 @@ void Fronttr::onTriggerEnter(platform::Collider& other) {
 void Fronttr::yokEt() {
   frontR->setActive(false);
   frontL->setActive(false);
-  Coin::kiricilar = false;
+  Coin::kiricilar(engine()) = false;
 }
 
 const platform::OperationTable& Fronttr::operations() const {

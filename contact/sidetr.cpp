@@ -22,7 +22,7 @@ void Sidetr::onTriggerEnter(platform::Collider& other) {
 void Sidetr::yokEt() {
   sideR->setActive(false);
   sideL->setActive(false);
-  Coin::sidekir = false;
+  Coin::sidekir(engine()) = false;
 }
 
 const platform::OperationTable& Sidetr::operations() const {

@@ -15,9 +15,9 @@ constexpr double kFullyOpen = 0.737;
 
 void MobileInput::awake() {
   findAnimators();
-  rightTime = kDefaultOpenSeconds;
-  leftTime = kDefaultOpenSeconds;
-  Instance = this;
+  rightTime(engine()) = kDefaultOpenSeconds;
+  leftTime(engine()) = kDefaultOpenSeconds;
+  Instance(engine()) = this;
   mpFive = mp5->getComponent<platform::AudioSource>();
 }
 
@@ -69,13 +69,13 @@ void MobileInput::fixedUpdate() {
 
 void MobileInput::aracSagGeri() {
   if (sagac) {
-    invoke("gerisag", rightTime);
+    invoke("gerisag", rightTime(engine()));
   }
 }
 
 void MobileInput::aracSolGeri() {
   if (solac) {
-    invoke("gerisol", leftTime);
+    invoke("gerisol", leftTime(engine()));
   }
 }
 

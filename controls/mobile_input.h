@@ -4,6 +4,7 @@
 
 #include "controls/swipe_controller.h"
 #include "platform/handle.h"
+#include "session/game_session.h"
 
 namespace platform {
 class AudioClip;
@@ -18,10 +19,16 @@ class SceneObject;
 class MobileInput : public SwipeController {
  public:
   // The controller created last.
-  static inline platform::Ref<MobileInput> Instance;
+  static platform::Ref<MobileInput>& Instance(platform::Engine& engine) {
+    return gameSession(engine).mobileInput.Instance;
+  }
   // Seconds an opened right / left section stays out before it closes by itself.
-  static inline float rightTime = 1.3F;
-  static inline float leftTime = 1.3F;
+  static float& rightTime(platform::Engine& engine) {
+    return gameSession(engine).mobileInput.rightTime;
+  }
+  static float& leftTime(platform::Engine& engine) {
+    return gameSession(engine).mobileInput.leftTime;
+  }
   // Carries the audio source for the section sounds.
   platform::SceneObject* mp5 = nullptr;
   // The opening and the closing sound.

@@ -17,12 +17,12 @@ constexpr float kOpenSeconds = 3.0F;
 void Mobiletouchbas::awake() {
   gecicieng->setActive(false);
   rb = car->getComponent<platform::RigidBody>();
-  sagAc = false;
-  solAc = false;
-  ikisi = false;
-  kapa = false;
+  sagAc(engine()) = false;
+  solAc(engine()) = false;
+  ikisi(engine()) = false;
+  kapa(engine()) = false;
   findAnimators();
-  Instance = this;
+  Instance(engine()) = this;
 }
 
 void Mobiletouchbas::fixedUpdate() {
@@ -30,22 +30,22 @@ void Mobiletouchbas::fixedUpdate() {
     case Swipe::kNone:
       return;
     case Swipe::kLeft:
-      if (solAc) {
+      if (solAc(engine())) {
         acceptLeft();
       }
       break;
     case Swipe::kRight:
-      if (sagAc) {
+      if (sagAc(engine())) {
         acceptRight();
       }
       break;
     case Swipe::kUp:
-      if (ikisi) {
+      if (ikisi(engine())) {
         acceptUp();
       }
       break;
     case Swipe::kDown:
-      if (kapa && d) {
+      if (kapa(engine()) && d) {
         finish();
       }
       break;
@@ -56,24 +56,24 @@ void Mobiletouchbas::fixedUpdate() {
 
 void Mobiletouchbas::acceptLeft() {
   geciciPanel->setActive(false);
-  solAc = false;
+  solAc(engine()) = false;
   rb->setKinematic(false);
   if (aracsol->localPosition().x == 0.0F) {
     solac = true;
     animSol->play("aracSolac");
-    TopluScr::oyunBasladi = true;
+    TopluScr::oyunBasladi(engine()) = true;
     aracSolGeri();
   }
 }
 
 void Mobiletouchbas::acceptRight() {
   geciciPanel->setActive(false);
-  sagAc = false;
+  sagAc(engine()) = false;
   rb->setKinematic(false);
   if (aracsag->localPosition().x == 0.0F) {
     sagac = true;
     animSag->play("aracSagac");
-    TopluScr::oyunBasladi = true;
+    TopluScr::oyunBasladi(engine()) = true;
     aracSagGeri();
   }
 }
@@ -85,7 +85,7 @@ void Mobiletouchbas::acceptUp() {
   if (aracsol->localPosition().x == 0.0F && aracsag->localPosition().x == 0.0F) {
     sagac = true;
     solac = true;
-    TopluScr::oyunBasladi = true;
+    TopluScr::oyunBasladi(engine()) = true;
     animSag->play("aracSagac");
     animSol->play("aracSolac");
   }
@@ -94,7 +94,7 @@ void Mobiletouchbas::acceptUp() {
 void Mobiletouchbas::finish() {
   geciciPanel->setActive(false);
   engine().prefs().setInt(keys::kFirstRunDue, 0);
-  TopluScr::oyunBasladi = true;
+  TopluScr::oyunBasladi(engine()) = true;
   gecicieng->setActive(false);
   rb->setKinematic(false);
   gerisag();
@@ -119,14 +119,14 @@ void Mobiletouchbas::aracSolGeri() {
 void Mobiletouchbas::gerisag() {
   sagac = false;
   animSag->play("aracSagkapa");
-  sagAc = false;
+  sagAc(engine()) = false;
 }
 
 void Mobiletouchbas::gerisol() {
   solac = false;
   d = true;
   animSol->play("aracSolkapa");
-  solAc = false;
+  solAc(engine()) = false;
 }
 
 const platform::OperationTable& Mobiletouchbas::operations() const {

@@ -2,6 +2,7 @@
 
 #include "controls/swipe_controller.h"
 #include "platform/handle.h"
+#include "session/game_session.h"
 
 namespace platform {
 class RigidBody;
@@ -20,14 +21,16 @@ class Mobiletouchbas : public SwipeController {
   // The overlay that shows the hint.
   platform::SceneObject* geciciPanel = nullptr;
   // The tutorial controller created last.
-  static inline platform::Ref<Mobiletouchbas> Instance;
+  static platform::Ref<Mobiletouchbas>& Instance(platform::Engine& engine) {
+    return gameSession(engine).mobiletouchbas.Instance;
+  }
   // The player's car.
   platform::SceneObject* car = nullptr;
   // The swipe the current hint accepts: left, right, up (both sections), down (finish).
-  static inline bool solAc = false;
-  static inline bool sagAc = false;
-  static inline bool ikisi = false;
-  static inline bool kapa = false;
+  static bool& solAc(platform::Engine& engine) { return gameSession(engine).mobiletouchbas.solAc; }
+  static bool& sagAc(platform::Engine& engine) { return gameSession(engine).mobiletouchbas.sagAc; }
+  static bool& ikisi(platform::Engine& engine) { return gameSession(engine).mobiletouchbas.ikisi; }
+  static bool& kapa(platform::Engine& engine) { return gameSession(engine).mobiletouchbas.kapa; }
   platform::RigidBody* rb = nullptr;
   // The left section has closed by its timer at least once; the finishing swipe needs it.
   bool d = false;

@@ -20,16 +20,16 @@ void SimpleCarControl::start() {
 }
 
 void SimpleCarControl::fixedUpdate() {
-  RO_speed = glm::length(rbT->velocity());
-  hiztxt->setText(numbers::truncated(RO_speed * kSpeedLabelScale) + " Km/h");
+  RO_speed(engine()) = glm::length(rbT->velocity());
+  hiztxt->setText(numbers::truncated(RO_speed(engine()) * kSpeedLabelScale) + " Km/h");
   Accelerate();
   UpdateWheelPoses();
   guncelle();
 }
 
 void SimpleCarControl::Accelerate() {
-  arkatekerSag->setMotorTorque(hiz * motorForce);
-  arkatekerSol->setMotorTorque(hiz * motorForce);
+  arkatekerSag->setMotorTorque(hiz(engine()) * motorForce);
+  arkatekerSol->setMotorTorque(hiz(engine()) * motorForce);
 }
 
 void SimpleCarControl::UpdateWheelPoses() {
@@ -53,7 +53,7 @@ void SimpleCarControl::guncelle() {
   const double rounded = numbers::roundToTenths(static_cast<double>(mesafe));
   const char separator = numbers::decimalSeparator(engine());
   mesafetxt->setText(numbers::general(rounded, separator) + " Km");
-  m = rounded;
-  hizimiz->setText(numbers::general(static_cast<double>(hiz), separator) + "v");
-  hiz = speed_table::speedStepFor(mesafe, hiz);
+  m(engine()) = rounded;
+  hizimiz->setText(numbers::general(static_cast<double>(hiz(engine())), separator) + "v");
+  hiz(engine()) = speed_table::speedStepFor(mesafe, hiz(engine()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "session/game_session.h"
 
 namespace platform {
 class Label;
@@ -15,11 +16,13 @@ class WheelCollider;
 class SimpleCarControl : public platform::Component {
  public:
   // Speed step: 0 before a run, 11 at its start, 12 to 26 by distance.
-  static inline float hiz = 0.0F;
+  static float& hiz(platform::Engine& engine) { return gameSession(engine).simpleCarControl.hiz; }
   // The car's velocity magnitude, world units per second.
-  static inline float RO_speed = 0.0F;
+  static float& RO_speed(platform::Engine& engine) {
+    return gameSession(engine).simpleCarControl.RO_speed;
+  }
   // Distance driven in display kilometres, rounded to one decimal.
-  static inline double m = 0.0;
+  static double& m(platform::Engine& engine) { return gameSession(engine).simpleCarControl.m; }
 
   platform::Label* hiztxt = nullptr;
   platform::Label* mesafetxt = nullptr;

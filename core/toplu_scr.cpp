@@ -40,7 +40,7 @@ void TopluScr::awake() {
   mpOne = platform::audioSourceOf(mp1);
   mpTwo = platform::audioSourceOf(mp2);
   mpThree = platform::audioSourceOf(mp3);
-  oyunBasladi = false;
+  oyunBasladi(engine()) = false;
   anaMenu->setActive(true);
   oyuniciMenu->setActive(false);
   engine().setSleepTimeout(-1);
@@ -76,7 +76,7 @@ void TopluScr::start() {
   ps1 = pt1->getComponent<platform::ParticleSystem>();
   ps2 = pt2->getComponent<platform::ParticleSystem>();
   animatorOf(kamera)->play("cameradonanim");
-  SimpleCarControl::hiz = 0.0F;
+  SimpleCarControl::hiz(engine()) = 0.0F;
   rb = car->getComponent<platform::RigidBody>();
   if (engine().prefs().getInt(keys::kStartRunAtOnce) == 1) {
     tapToplay();
@@ -136,11 +136,11 @@ void TopluScr::aracIlerle() {
   mpOne->setClip(music2);
   mpOne->setMute(false);
   mpOne->play();
-  SimpleCarControl::hiz = speed_table::kStartingStep;
+  SimpleCarControl::hiz(engine()) = speed_table::kStartingStep;
   invoke("cameraTakip", 1.6F);
 }
 
-void TopluScr::scrSay() { oyunBasladi = true; }
+void TopluScr::scrSay() { oyunBasladi(engine()) = true; }
 
 void TopluScr::motorSound() {
   mpThree->setClip(motor);
@@ -151,7 +151,7 @@ void TopluScr::motorSound() {
 void TopluScr::cameraTakip() { animatorOf(kamera)->setEnabled(false); }
 
 void TopluScr::fixedUpdate() {
-  if (oyunBasladi) {
+  if (oyunBasladi(engine())) {
     scr += kScorePerStep;
     score->setText(numbers::truncated(scr));
   }
@@ -194,7 +194,7 @@ void TopluScr::yavaslatBack() { durum2 = false; }
 void TopluScr::colorBack() {
   ps1->setStartColour(platform::Colour::white(), platform::Colour::black());
   ps2->setStartColour(platform::Colour::white(), platform::Colour::black());
-  Coin::jumping = false;
+  Coin::jumping(engine()) = false;
 }
 
 void TopluScr::oyunPause() {

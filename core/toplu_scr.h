@@ -5,6 +5,7 @@
 #include "platform/colour.h"
 #include "platform/component.h"
 #include "platform/routine.h"
+#include "session/game_session.h"
 
 namespace platform {
 class AudioClip;
@@ -68,7 +69,9 @@ class TopluScr : public platform::Component {
   platform::SceneObject* oyuniciAyar = nullptr;
   platform::SceneObject* pauseBtn = nullptr;
   // True while the score counts.
-  static inline bool oyunBasladi = false;
+  static bool& oyunBasladi(platform::Engine& engine) {
+    return gameSession(engine).topluScr.oyunBasladi;
+  }
   platform::Label* score = nullptr;
   platform::Label* anamenucpp = nullptr;
   platform::Label* oyunicirp = nullptr;

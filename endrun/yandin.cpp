@@ -18,27 +18,27 @@ void Yandin::onEnable() {
   rp2Btn->setActive(videoUsed);
   rpBtn->setActive(!videoUsed);
   adsBtn->setActive(!videoUsed);
-  s = kCountdownSeconds;
-  a = false;
+  s(engine()) = kCountdownSeconds;
+  a(engine()) = false;
   // The continue buttons wait for the countdown, also after a continue left them showing.
   panelAc->setActive(false);
   invoke("getir", kCountdownDelay);
 }
 
 void Yandin::getir() {
-  a = true;
+  a(engine()) = true;
   panelAc->setActive(true);
-  TopluScr::oyunBasladi = false;
+  TopluScr::oyunBasladi(engine()) = false;
 }
 
 void Yandin::update() {
-  if (!a) {
+  if (!a(engine())) {
     return;
   }
-  s -= engine().time().deltaTime();
-  timee->setText(numbers::truncated(s));
-  if (s <= 0.0F) {
-    a = false;
+  s(engine()) -= engine().time().deltaTime();
+  timee->setText(numbers::truncated(s(engine())));
+  if (s(engine()) <= 0.0F) {
+    a(engine()) = false;
     object().setActive(false);
     panelAc->setActive(false);
     yandiPanel->setActive(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "session/game_session.h"
 
 namespace platform {
 class Label;
@@ -18,9 +19,9 @@ class Yandin : public platform::Component {
   platform::SceneObject* rp2Btn = nullptr;
   platform::Label* timee = nullptr;
   // The countdown runs.
-  static inline bool a = false;
+  static bool& a(platform::Engine& engine) { return gameSession(engine).yandin.a; }
   // Seconds left on the countdown.
-  static inline float s = 0.0F;
+  static float& s(platform::Engine& engine) { return gameSession(engine).yandin.s; }
 
   // Chooses the buttons, resets the countdown and schedules its start, each time the panel opens.
   void onEnable() override;

@@ -48,8 +48,8 @@ void play(platform::Label* label, std::string_view clip) {
 std::int32_t Yandingecis::cupHesap(std::int32_t bt) { return bt / 100; }
 
 void Yandingecis::onEnable() {
-  maxBt = Coin::toplananCoin;
-  maxPm = Coin::toplananPalm;
+  maxBt = Coin::toplananCoin(engine());
+  maxPm = Coin::toplananPalm(engine());
   instantAd();
   sayac3 = 0.0F;
   d1 = false;
@@ -57,7 +57,7 @@ void Yandingecis::onEnable() {
   d3 = false;
   sayac1 = 0.0F;
   sayac2 = 0.0F;
-  ds = static_cast<float>(SimpleCarControl::m);
+  ds = static_cast<float>(SimpleCarControl::m(engine()));
   gecici = scOku->text();
   scores = parseScore(gecici);
   score->setText("SCORE : " + gecici);
@@ -90,7 +90,7 @@ void Yandingecis::start() {
 }
 
 void Yandingecis::instantAd() {
-  AmobInter* requester = AmobInter::instanAdd.get();
+  AmobInter* requester = AmobInter::instanAdd(engine()).get();
   if (requester != nullptr && requester->requestControl()) {
     requester->ShowInters();
   } else {

@@ -2,8 +2,8 @@
 // checks the game's invariants after every frame; a broken rule aborts with it on stderr.
 //
 // Each input is a whole session of its own: a fresh engine with an empty in-memory store, the
-// random source seeded with 1, the game's statics as at launch, so a saved crash input replays
-// its finding alone. An input stops after kMaxFrames frames or kMaxSeconds of frame time.
+// random source seeded with 1, a new game session (the engine makes it), so a saved crash input
+// replays its finding alone. An input stops after kMaxFrames frames or kMaxSeconds of frame time.
 //
 // Byte format. Reads past the end give 0.
 //   byte 0, setup bits:
@@ -49,22 +49,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
-#include "ads/admob_manager.h"
-#include "ads/amob_inter.h"
 #include "app/game_setup.h"
-#include "contact/carpma.h"
-#include "contact/coin.h"
-#include "controls/mobile_input.h"
-#include "controls/mobiletouchbas.h"
 #include "core/saved_keys.h"
 #include "core/scene_names.h"
 #include "core/simple_car_control.h"
-#include "core/toplu_scr.h"
 #include "endrun/yandin.h"
-#include "garage/panelgecis.h"
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
 #include "platform/input/gestures.h"
@@ -99,32 +90,6 @@ enum Setup : std::uint8_t {
 bool tracing() {
   static const bool on = std::getenv("SIDECUT_FUZZ_TRACE") != nullptr;
   return on;
-}
-
-// A static of the game and the value it had when kept.
-template <class T>
-class Kept {
- public:
-  explicit Kept(T& where) : where_(&where), value_(where) {}
-  void restore() const { *where_ = value_; }
-
- private:
-  T* where_;
-  T value_;
-};
-
-// Every static of the game, so each input starts from the values a launch has.
-auto keepGameStatics() {
-  return std::make_tuple(
-      Kept(SimpleCarControl::hiz), Kept(SimpleCarControl::RO_speed), Kept(SimpleCarControl::m),
-      Kept(TopluScr::oyunBasladi), Kept(Mobiletouchbas::Instance), Kept(Mobiletouchbas::solAc),
-      Kept(Mobiletouchbas::sagAc), Kept(Mobiletouchbas::ikisi), Kept(Mobiletouchbas::kapa),
-      Kept(MobileInput::Instance), Kept(MobileInput::rightTime), Kept(MobileInput::leftTime),
-      Kept(Carpma::car), Kept(Carpma::sag), Kept(Carpma::sol), Kept(Carpma::sagP),
-      Kept(Carpma::solP), Kept(Carpma::rotate1), Kept(Carpma::rotate2), Kept(Carpma::instans),
-      Kept(Coin::gosteri), Kept(Coin::kiricilar), Kept(Coin::sidekir), Kept(Coin::jumping),
-      Kept(Coin::toplananCoin), Kept(Coin::toplananPalm), Kept(Yandin::a), Kept(Yandin::s),
-      Kept(Panelgecis::pinstance), Kept(AdmobManager::instance), Kept(AmobInter::instanAdd));
 }
 
 // The input bytes, read front to back; past the end every read is 0.
@@ -270,13 +235,14 @@ class Session {
     }
   }
 
-  void trace(const char* action, int a = 0, int b = 0) const {
+  void trace(const char* action, int a = 0, int b = 0) {
     if (tracing()) {
       const SceneObject* car = engine_.findObject("car");
       std::fprintf(stderr, "frame %d time %.2f %s speed %.0f km %.1f%s%s: %s %d %d\n", frames_,
-                   engine_.time().time(), engine_.sceneName().c_str(), SimpleCarControl::hiz,
-                   SimpleCarControl::m, car != nullptr && !car->activeSelf() ? " crashed" : "",
-                   Yandin::a ? " counting down" : "", action, a, b);
+                   engine_.time().time(), engine_.sceneName().c_str(),
+                   SimpleCarControl::hiz(engine_), SimpleCarControl::m(engine_),
+                   car != nullptr && !car->activeSelf() ? " crashed" : "",
+                   Yandin::a(engine_) ? " counting down" : "", action, a, b);
     }
   }
 
@@ -431,9 +397,6 @@ class Session {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Taken before the first session runs any game code.
-  static const auto kLaunch = keepGameStatics();
-  std::apply([](const auto&... kept) { (kept.restore(), ...); }, kLaunch);
   Reader in(data, size);
   const std::uint8_t setup = in.next();
   Session session(setup);

@@ -35,7 +35,7 @@ struct CutterItem {
   std::string_view wearKey;
   SceneObject* Panelgecis::*right;
   SceneObject* Panelgecis::*left;
-  bool* fitted;
+  bool& (*fitted)(platform::Engine&);
   std::array<SceneObject * Panelgecis::*, 4> marks;
   SceneObject* Panelgecis::*buy;
   SceneObject* Panelgecis::*onay;
@@ -64,7 +64,7 @@ const std::array<CutterItem, 2> kCutters = {{
 // item's buy button and owned mark.
 struct OpeningItem {
   std::string_view ownedKey;
-  float* seconds;
+  float& (*seconds)(platform::Engine&);
   platform::Label* Panelgecis::*label;
   SceneObject* Panelgecis::*buy;
   SceneObject* Panelgecis::*onay;
@@ -99,13 +99,13 @@ void Panelgecis::donanimKontrol() {
     const bool owned = prefs.getInt(item.ownedKey) == 1;
     (this->*item.right)->setActive(owned);
     (this->*item.left)->setActive(owned);
-    *item.fitted = owned;
+    item.fitted(engine()) = owned;
     const int chargesLeft = !owned ? 0 : prefs.getInt(item.wearKey) == 0 ? 2 : 1;
     cutter_wear::show(marksOf(*this, item), chargesLeft);
   }
   for (const OpeningItem& item : kOpenings) {
     const bool owned = prefs.getInt(item.ownedKey) == 1;
-    *item.seconds = owned ? kLongOpening : kNormalOpening;
+    item.seconds(engine()) = owned ? kLongOpening : kNormalOpening;
     (this->*item.label)->setText(std::string(owned ? kLongOpeningText : kNormalOpeningText));
   }
 }
@@ -141,7 +141,7 @@ void Panelgecis::buyCutters(std::size_t pair) {
   prefs.setInt(item.ownedKey, 1);
   (this->*item.right)->setActive(true);
   (this->*item.left)->setActive(true);
-  *item.fitted = true;
+  item.fitted(engine()) = true;
   mekanBt->setText(std::to_string(saved_count::add(prefs, keys::kCoins, -kCutterPrice)));
   showOwned(*this, item.buy, item.onay, true);
   prefs.setInt(item.wearKey, 0);
@@ -156,7 +156,7 @@ void Panelgecis::buyOpeningTime(std::size_t side) {
     return;
   }
   prefs.setInt(item.ownedKey, 1);
-  *item.seconds = kLongOpening;
+  item.seconds(engine()) = kLongOpening;
   (this->*item.label)->setText(std::string(kLongOpeningText));
   mekanPm->setText(std::to_string(saved_count::add(prefs, keys::kPalms, -kOpeningTimePrice)));
   showOwned(*this, item.buy, item.onay, true);

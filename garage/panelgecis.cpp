@@ -20,8 +20,8 @@ std::string savedInt(const platform::PreferenceStore& prefs, std::string_view ke
 }  // namespace
 
 void Panelgecis::awake() {
-  if (!pinstance.exists()) {
-    pinstance = this;
+  if (!pinstance(engine()).exists()) {
+    pinstance(engine()) = this;
   }
 
   platform::PreferenceStore& prefs = engine().prefs();

@@ -8,6 +8,7 @@
 #include "platform/colour.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "session/game_session.h"
 
 namespace platform {
 class Animator;
@@ -129,7 +130,9 @@ class Panelgecis : public platform::Component {
   platform::Button* sideBtn = nullptr;
 
   // The component created first, for as long as it exists.
-  static inline platform::Ref<Panelgecis> pinstance;
+  static platform::Ref<Panelgecis>& pinstance(platform::Engine& engine) {
+    return gameSession(engine).panelgecis.pinstance;
+  }
 
   // Claims the instance, shows or resets the balances, restores paint and equipment.
   void awake() override;

@@ -31,6 +31,7 @@ Engine::~Engine() {
     objects_.pop_back();
   }
   subsystems_.clear();
+  states_.clear();
 }
 
 SceneObject& Engine::createObject(std::string name, SceneObject* parent) {

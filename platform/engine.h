@@ -122,6 +122,33 @@ class Engine {
     return nullptr;
   }
 
+  // State that the code running on the engine keeps for the engine's lifetime, without the engine
+  // knowing its type: one default-made T per engine, made on first use, destroyed with the
+  // engine after the objects. Two engines never share it.
+  template <class T>
+  [[nodiscard]] T& state() {
+    for (const StateSlot& slot : states_) {
+      if (slot.key == &kStateKey<T>) {
+        return *static_cast<T*>(slot.object.get());
+      }
+    }
+    return resetState<T>();
+  }
+  // Replaces the state of type T with a fresh one and returns it.
+  template <class T>
+  T& resetState() {
+    StateSlot fresh{&kStateKey<T>, std::make_shared<T>()};
+    T& made = *static_cast<T*>(fresh.object.get());
+    for (StateSlot& slot : states_) {
+      if (slot.key == &kStateKey<T>) {
+        slot = std::move(fresh);
+        return made;
+      }
+    }
+    states_.push_back(std::move(fresh));
+    return made;
+  }
+
   // The screen's sleep time-out in seconds; -1 never sleeps.
   void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
   [[nodiscard]] int sleepTimeout() const { return sleepTimeout_; }
@@ -176,6 +203,14 @@ class Engine {
   template <class Step>
   void finishPassOverAll(std::uint64_t afterOrder, Step step);
 
+  // One key per state type: the address of its own instance of this variable.
+  template <class T>
+  static constexpr char kStateKey = 0;
+  struct StateSlot {
+    const char* key;
+    std::shared_ptr<void> object;  // the engine holds the only owner
+  };
+
   EngineConfig config_;
   Log log_;
   std::unique_ptr<PreferenceStore> prefs_;
@@ -186,6 +221,7 @@ class Engine {
   MainThreadQueue mainThread_;
   SceneCatalog scenes_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<StateSlot> states_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;

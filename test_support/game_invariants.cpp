@@ -143,7 +143,7 @@ std::string GameInvariants::balanceBreak() const {
 }
 
 std::string GameInvariants::speedBreak() const {
-  const float hiz = SimpleCarControl::hiz;
+  const float hiz = SimpleCarControl::hiz(*engine_);
   if (hiz != 0.0F && !speed_table::isSpeedStep(hiz)) {  // 0: no run under way
     return "speed step " + std::to_string(hiz);
   }

@@ -282,7 +282,7 @@ void ZeminOlustur::z3Olustur() { build(2); }
 
 void ZeminOlustur::build(std::size_t segment) {
   const Segment& fields = kSegments[segment];
-  aracHizi = truncatedSpeed(SimpleCarControl::hiz);
+  aracHizi = truncatedSpeed(SimpleCarControl::hiz(engine()));
   cleanUp(segment);
   engelGorunurYap(this->*fields.outer);
   engelGorunurYap(this->*fields.inner);

@@ -34,7 +34,7 @@ struct AdEngine {
   // Opens the first scene: the manager with its consent banner.
   AdmobManager& boot() {
     engine.openScene("boot", scenes::buildAdManager);
-    return *AdmobManager::instance;
+    return *AdmobManager::instance(engine);
   }
   void seconds(float s) {
     for (long i = 0; i < std::lround(s / kFrame); ++i) {
@@ -95,7 +95,7 @@ TEST(AdmobManager, TestModeUsesTheSampleUnitsAndEnablesBothKinds) {
     manager.testMode = AdmobManager::TestMode::Enabled;
     manager.enableInterstitialAds = false;
   });
-  const AdmobManager& manager = *AdmobManager::instance;
+  const AdmobManager& manager = *AdmobManager::instance(game.engine);
   EXPECT_EQ(game.ads->mobileAds().applicationId(), manager.testAppId);
   EXPECT_EQ(manager.ActiveRewardedVideoId, manager.testRewardedVideoId);
   EXPECT_EQ(manager.ActiveInterstitialId, "") << "chosen while interstitials were off";
@@ -111,7 +111,7 @@ TEST(AdmobManager, TheInterstitialRequesterNeverAsksForNonPersonalisedAdverts) {
   });
   game.engine.loadScene("game");
   game.seconds(2.0F);
-  const AmobInter& requester = *AmobInter::instanAdd;
+  const AmobInter& requester = *AmobInter::instanAdd(game.engine);
   const platform::AdRequest& request = requester.interstitial->lastRequest();
   EXPECT_TRUE(request.extras().empty());
   EXPECT_TRUE(request.testDevices().empty());
@@ -126,7 +126,7 @@ TEST(AdmobManager, ASecondManagerRemovesItselfAndTheFirstKeepsItsHandlersAndCons
   game.engine.loadScene("boot");
   game.seconds(0.1F);
 
-  EXPECT_EQ(AdmobManager::instance.get(), &first);
+  EXPECT_EQ(AdmobManager::instance(game.engine).get(), &first);
   EXPECT_EQ(game.engine.findComponent<AdmobManager>(), &first) << "the copy is gone";
   EXPECT_TRUE(first.personalizedAds);
   EXPECT_EQ(first.rewardBasedVideo->onAdClosed.handlerCount(), 1U);

@@ -72,7 +72,7 @@ class ConsentCard : public testing::Test {
     EXPECT_NE(found, nullptr) << name;
     return *found;
   }
-  SceneObject& card() { return *AdmobManager::instance->ConsentDisplay; }
+  SceneObject& card() { return *AdmobManager::instance(engine_)->ConsentDisplay; }
   SceneObject& cardRoot() {
     SceneObject* root = &card();
     while (root->parent() != nullptr) {
@@ -148,7 +148,7 @@ class ConsentCard : public testing::Test {
     card().setActive(false);
     open();
     seconds(settle);
-    AdmobManager::instance->RequestConsent();
+    AdmobManager::instance(engine_)->RequestConsent();
     engine_.tick(kFrame);
   }
 
@@ -216,7 +216,7 @@ TEST_F(ConsentCard, BlocksEveryScreenBeneathAndOnlyItsOwnAnswersAnswerIt) {
       {"crash",
        [&] {
          run().oyunResume();
-         Carpma::instans->parcalan();
+         Carpma::instans(engine_)->parcalan();
        }},
   };
   for (const auto& [screen, open] : screens) {

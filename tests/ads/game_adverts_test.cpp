@@ -72,7 +72,7 @@ class Game {
   }
   // The car hits something: the crash panel's continues are offered 2.2 s later.
   void crash() {
-    Carpma::instans->parcalan();
+    Carpma::instans(engine_)->parcalan();
     seconds(2.4F);
   }
   void setNetwork(bool reachable) {
@@ -97,7 +97,7 @@ TEST(VideoContinue, AWatchedVideoContinuesOnceAndLeavesTheKitsAsTheyWere) {
   game.crash();
   ASSERT_TRUE(game.active("rekbtn"));
   ASSERT_TRUE(game.click("rekbtn"));
-  EXPECT_FALSE(Yandin::a) << "the countdown waits for the video";
+  EXPECT_FALSE(Yandin::a(game.engine())) << "the countdown waits for the video";
   EXPECT_TRUE(game.active("loadPanel"));
   game.seconds(0.1F);
   game.watch(true);
@@ -130,11 +130,11 @@ TEST(VideoContinue, AVideoClosedEarlyPaysNothingAndTheCountdownGoesOn) {
   ASSERT_TRUE(game.click("rekbtn"));
   game.seconds(0.1F);
   game.watch(false);
-  EXPECT_TRUE(Yandin::a);
+  EXPECT_TRUE(Yandin::a(game.engine()));
   EXPECT_FALSE(game.active("loadPanel"));
   EXPECT_EQ(game.prefs().getInt(keys::kRepairKits), 3);
   EXPECT_EQ(game.prefs().getInt(keys::kVideoContinueUsed), 0);
-  EXPECT_FALSE(AdmobManager::instance->a);
+  EXPECT_FALSE(AdmobManager::instance(game.engine())->a);
   game.seconds(5.0F);
   EXPECT_TRUE(game.active("yandiPanel")) << "the countdown ran out";
 }
@@ -312,7 +312,7 @@ TEST(Offline, EveryAdvertFallsBackAndNothingIsPaid) {
   // The video continue lets the countdown run, and the results screen shows no advert.
   game.crash();
   ASSERT_TRUE(game.click("rekbtn"));
-  EXPECT_TRUE(Yandin::a);
+  EXPECT_TRUE(Yandin::a(game.engine()));
   EXPECT_FALSE(game.active("loadPanel"));
   game.seconds(5.2F);
   EXPECT_TRUE(game.active("yandiPanel"));

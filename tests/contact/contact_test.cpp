@@ -33,9 +33,6 @@ constexpr float kAside = 40.0F;
 class ContactTest : public GameFixture {
  protected:
   ContactTest() {
-    Coin::jumping = false;
-    Coin::kiricilar = false;
-    Coin::sidekir = false;
     prefs().setInt(keys::kFirstRunDue, 0);
     // Balances present: not a first launch, whose set-up would zero the repair kits.
     prefs().setInt(keys::kCoins, 0);
@@ -44,7 +41,7 @@ class ContactTest : public GameFixture {
   }
 
   Coin& contact() { return *object("car").getComponent<Coin>(); }
-  Carpma& crash() { return *Carpma::instans; }
+  Carpma& crash() { return *Carpma::instans(engine()); }
   platform::AudioSource& source(const char* name) {
     return *object(name).getComponent<platform::AudioSource>();
   }
@@ -125,27 +122,27 @@ TEST_F(ContactTest, CoinsAlternateTheirEffectSlotsAndReturnToTheirPools) {
       EXPECT_EQ(coin.coin, &item.object());
     }
   }
-  EXPECT_EQ(Coin::toplananCoin, taken);
+  EXPECT_EQ(Coin::toplananCoin(engine()), taken);
   EXPECT_EQ(text("toplanancTxt"), std::to_string(taken));
   EXPECT_EQ(source("mp2").oneShotCount() - shotsBefore, taken);
   EXPECT_EQ(source("mp2").lastOneShotName(), "coinM");
-  EXPECT_EQ(Coin::toplananPalm, 0);
+  EXPECT_EQ(Coin::toplananPalm(engine()), 0);
 }
 
 TEST_F(ContactTest, TheRunsCountsAndTheKitsStopAtTheirLimit) {
   constexpr int kMax = std::numeric_limits<int>::max();
   openGame();
-  Coin::kiricilar = true;
-  Coin::toplananCoin = kMax;
-  Coin::toplananPalm = kMax;
+  Coin::kiricilar(engine()) = true;
+  Coin::toplananCoin(engine()) = kMax;
+  Coin::toplananPalm(engine()) = kMax;
   SceneObject& segment = engine().createObject("testSegment");
   contact().onTriggerEnter(pickup("coin1", {kAside, 0.5F, 20.0F}, &segment));
   contact().onTriggerEnter(obstacle({kAside, 0.0F, 50.0F}));
-  EXPECT_EQ(Coin::toplananCoin, kMax);
-  EXPECT_EQ(Coin::toplananPalm, kMax);
+  EXPECT_EQ(Coin::toplananCoin(engine()), kMax);
+  EXPECT_EQ(Coin::toplananPalm(engine()), kMax);
   EXPECT_EQ(text("toplanancTxt"), std::to_string(kMax));
   EXPECT_EQ(text("toplananpTxt"), std::to_string(kMax));
-  Coin::kiricilar = false;
+  Coin::kiricilar(engine()) = false;
 
   prefs().setInt(keys::kRepairKits, kMax);
   crash().odulAl();
@@ -181,21 +178,21 @@ TEST_F(ContactTest, AJumpPickupIsTakenOnlyWhileNoBoostRuns) {
   platform::Collider& jump = pickup("jumping", {kAside, 0.5F, 40.0F});
   const int shots = source("mp6").oneShotCount();
 
-  Coin::jumping = true;
+  Coin::jumping(engine()) = true;
   contact().onTriggerEnter(jump);
   EXPECT_TRUE(jump.object().activeSelf()) << "left where it is";
   EXPECT_EQ(source("mp6").oneShotCount(), shots) << "no sound";
 
-  Coin::jumping = false;
+  Coin::jumping(engine()) = false;
   contact().onTriggerEnter(jump);
   EXPECT_FALSE(jump.object().activeSelf());
-  EXPECT_TRUE(Coin::jumping);
+  EXPECT_TRUE(Coin::jumping(engine()));
   EXPECT_EQ(source("mp6").lastOneShotName(), "jumM");
   EXPECT_TRUE(run().durum) << "the boost's push started";
   seconds(3.9F);
-  EXPECT_TRUE(Coin::jumping);
+  EXPECT_TRUE(Coin::jumping(engine()));
   seconds(0.2F);
-  EXPECT_FALSE(Coin::jumping) << "the boost's end frees the next jump";
+  EXPECT_FALSE(Coin::jumping(engine())) << "the boost's end frees the next jump";
 }
 
 TEST_F(ContactTest, AnObstacleIsCutByEitherCutterPairButAlwaysCrashesOnSolidContact) {
@@ -206,8 +203,8 @@ TEST_F(ContactTest, AnObstacleIsCutByEitherCutterPairButAlwaysCrashesOnSolidCont
   for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
     SCOPED_TRACE(testing::Message() << "front " << c.front << " side " << c.side);
     openGame();
-    Coin::kiricilar = c.front;
-    Coin::sidekir = c.side;
+    Coin::kiricilar(engine()) = c.front;
+    Coin::sidekir(engine()) = c.side;
     const bool cuts = c.front || c.side;
     platform::Collider& block = obstacle({kAside, 0.0F, 50.0F});
     SceneObject& root = *block.object().parent();
@@ -215,7 +212,7 @@ TEST_F(ContactTest, AnObstacleIsCutByEitherCutterPairButAlwaysCrashesOnSolidCont
     contact().onTriggerEnter(block);
     contact().onTriggerEnter(block);  // another volume of the car, same step
     EXPECT_EQ(root.activeSelf(), !cuts);
-    EXPECT_EQ(Coin::toplananPalm, cuts ? 1 : 0);
+    EXPECT_EQ(Coin::toplananPalm(engine()), cuts ? 1 : 0);
     EXPECT_EQ(text("toplananpTxt"), cuts ? "1" : "0");
     EXPECT_TRUE(object("car").activeSelf()) << "a trigger contact never crashes";
     if (cuts) {
@@ -236,7 +233,7 @@ TEST_F(ContactTest, DrivingIntoAnObstacleInASectionsLaneCrashesUnlessCuttersCutI
   for (const bool cutters : {false, true}) {
     SCOPED_TRACE(testing::Message() << "cutters " << cutters);
     startRun(1.0F);
-    Coin::sidekir = cutters;
+    Coin::sidekir(engine()) = cutters;
     const Vec3 carAt = object("car").position();
     platform::Collider& block = obstacle({0.9F, 0.0F, carAt.z + 8.0F});
     SceneObject& root = *block.object().parent();
@@ -246,7 +243,7 @@ TEST_F(ContactTest, DrivingIntoAnObstacleInASectionsLaneCrashesUnlessCuttersCutI
     ASSERT_LT(spent, 5.0F) << "the car never reached the obstacle";
     EXPECT_EQ(object("car").activeSelf(), cutters);
     EXPECT_EQ(root.activeSelf(), !cutters);
-    EXPECT_EQ(Coin::toplananPalm, cutters ? 1 : 0);
+    EXPECT_EQ(Coin::toplananPalm(engine()), cutters ? 1 : 0);
     if (cutters) {
       seconds(1.0F);
       EXPECT_GT(object("car").position().z, root.position().z + 2.0F) << "drove on";
@@ -285,7 +282,7 @@ TEST_F(ContactTest, ACrashBreaksTheCarAndARepairDrivesOnAndThenTurnsSolid) {
   seconds(1.0F);  // the countdown runs
 
   crash().rpBtn();
-  EXPECT_FALSE(Yandin::a);
+  EXPECT_FALSE(Yandin::a(engine()));
   EXPECT_FALSE(active("yandinPanel"));
   EXPECT_EQ(prefs().getInt(keys::kRepairKits), 1) << "spent when the reassembly starts";
   seconds(1.05F);
@@ -311,7 +308,7 @@ TEST_F(ContactTest, ACrashBreaksTheCarAndARepairDrivesOnAndThenTurnsSolid) {
   EXPECT_FALSE(object("sagA").activeSelf());
   EXPECT_TRUE(swipesEnabled());
   EXPECT_FALSE(source("mp1").mute());
-  EXPECT_TRUE(TopluScr::oyunBasladi);
+  EXPECT_TRUE(TopluScr::oyunBasladi(engine()));
   EXPECT_TRUE(active("oyuniciMenu"));
   EXPECT_EQ(object("aracSag").localPosition(), crash().a);
   EXPECT_FALSE(object("sagPA0").getComponent<platform::RigidBody>()->isKinematic());
@@ -368,13 +365,13 @@ TEST_F(ContactTest, WithoutARepairKitTheNoticeShowsAndTheCountdownGoesOn) {
   startRun();
   contact().onCollisionEnter(obstacle({kAside, 0.0F, 50.0F}));
   seconds(2.5F);
-  ASSERT_TRUE(Yandin::a);
+  ASSERT_TRUE(Yandin::a(engine()));
 
   crash().rpBtn();
   EXPECT_TRUE(active("yetrp"));
   EXPECT_FALSE(active("rpeir"));
   EXPECT_EQ(prefs().getInt(keys::kRepairKits), 0);
-  EXPECT_TRUE(Yandin::a);
+  EXPECT_TRUE(Yandin::a(engine()));
   seconds(1.0F);
   EXPECT_TRUE(active("yandinPanel"));
   EXPECT_FALSE(crash().durum);
@@ -391,11 +388,11 @@ TEST_F(ContactTest, TheVideoContinueIsOfferedOncePerRun) {
 
   crash().rekBtn();  // no video is ready: the countdown runs on
   EXPECT_FALSE(active("loadPanel"));
-  EXPECT_TRUE(Yandin::a);
+  EXPECT_TRUE(Yandin::a(engine()));
 
-  Yandin::a = false;  // a video showing pauses the count
+  Yandin::a(engine()) = false;  // a video showing pauses the count
   crash().kapatildi();
-  EXPECT_TRUE(Yandin::a);
+  EXPECT_TRUE(Yandin::a(engine()));
 
   crash().odulAl();
   EXPECT_EQ(prefs().getInt(keys::kRepairKits), 3) << "the video's kit is paid as it is spent";
@@ -423,10 +420,10 @@ TEST_F(ContactTest, TheCountdownShowsFourToZeroThenOpensTheResults) {
   EXPECT_FALSE(active("panelAc")) << "the continues wait for the countdown";
 
   const std::string scoreAtPanel = text("score");
-  const float started = until([] { return Yandin::a; }, 1.5F);
+  const float started = until([this] { return Yandin::a(engine()); }, 1.5F);
   EXPECT_NEAR(started, 0.9F, 0.05F);
   EXPECT_NE(text("score"), scoreAtPanel) << "the score counted until the countdown began";
-  EXPECT_FALSE(TopluScr::oyunBasladi);
+  EXPECT_FALSE(TopluScr::oyunBasladi(engine()));
   EXPECT_TRUE(active("panelAc"));
   const std::string scoreAtCountdown = text("score");
 
@@ -443,19 +440,19 @@ TEST_F(ContactTest, TheCountdownShowsFourToZeroThenOpensTheResults) {
   EXPECT_NEAR(started + counted, 5.9F, 0.05F) << "after the panel opened";
   EXPECT_FALSE(active("yandinPanel"));
   EXPECT_FALSE(active("panelAc"));
-  EXPECT_FALSE(Yandin::a);
+  EXPECT_FALSE(Yandin::a(engine()));
   EXPECT_EQ(text("score"), scoreAtCountdown) << "the score stopped with the countdown";
 }
 
 TEST_F(ContactTest, ARefusedVideoResumesTheCountWhereItPaused) {
   startRun();
   contact().onCollisionEnter(obstacle({kAside, 0.0F, 50.0F}));
-  until([] { return Yandin::a; }, 3.0F);
+  until([this] { return Yandin::a(engine()); }, 3.0F);
   seconds(2.0F);
-  Yandin::a = false;  // the video is showing
+  Yandin::a(engine()) = false;  // the video is showing
   seconds(3.0F);
   crash().kapatildi();
-  EXPECT_NEAR(Yandin::s, 3.0F, 0.05F);
+  EXPECT_NEAR(Yandin::s(engine()), 3.0F, 0.05F);
   EXPECT_FALSE(active("yandiPanel"));
   seconds(2.9F);
   EXPECT_FALSE(active("yandiPanel"));
@@ -465,12 +462,12 @@ TEST_F(ContactTest, ARefusedVideoResumesTheCountWhereItPaused) {
 
 TEST_F(ContactTest, EachLoadOfTheSceneHasItsOwnCrashComponent) {
   openGame();
-  Carpma* first = Carpma::instans.get();
+  Carpma* first = Carpma::instans(engine()).get();
   EXPECT_EQ(first, engine().findComponent<Carpma>());
   openGame();
-  EXPECT_NE(Carpma::instans.get(), nullptr);
-  EXPECT_EQ(Carpma::instans.get(), engine().findComponent<Carpma>());
-  EXPECT_EQ(Coin::toplananCoin, 0);
+  EXPECT_NE(Carpma::instans(engine()).get(), nullptr);
+  EXPECT_EQ(Carpma::instans(engine()).get(), engine().findComponent<Carpma>());
+  EXPECT_EQ(Coin::toplananCoin(engine()), 0);
 }
 
 }  // namespace

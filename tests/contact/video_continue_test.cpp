@@ -20,11 +20,7 @@ using testing_support::GameFixture;
 // The game with its store in a file, so that each frame's commit can be read back.
 class VideoContinueTest : public GameFixture, public ::testing::WithParamInterface<int> {
  protected:
-  VideoContinueTest() : GameFixture(fileConfig()) {
-    Coin::jumping = false;
-    Coin::kiricilar = false;
-    Coin::sidekir = false;
-  }
+  VideoContinueTest() : GameFixture(fileConfig()) {}
   ~VideoContinueTest() override { fs::remove_all(folder()); }
 
   static fs::path folder() {
@@ -80,13 +76,13 @@ TEST_P(VideoContinueTest, NoFrameCommitsTheVideosKitBeforeItIsSpent) {
   crashRun();
   ASSERT_EQ(committedKits(), kits);
 
-  Carpma::instans->odulAl();
+  Carpma::instans(engine())->odulAl();
   int frame = 0;
-  for (; !Carpma::instans->durum && frame < 120; ++frame) {
+  for (; !Carpma::instans(engine())->durum && frame < 120; ++frame) {
     frames(1);
     ASSERT_EQ(committedKits(), kits) << "frame " << frame << " after the reward";
   }
-  ASSERT_TRUE(Carpma::instans->durum) << "the reassembly started";
+  ASSERT_TRUE(Carpma::instans(engine())->durum) << "the reassembly started";
   EXPECT_GE(frame, 60) << "1.1 s after the reward";
   frames(60);
   EXPECT_EQ(committedKits(), kits);

@@ -390,20 +390,20 @@ TEST_F(MobileInputTest, ADownwardSwipeWhileSlidingOutLeavesTheSectionOutUntilThe
 }
 
 TEST_F(MobileInputTest, OpenedSectionsCloseAfterTheirOwnTimeTakenAtTheSwipe) {
-  MobileInput::rightTime = 2.3F;
-  MobileInput::leftTime = 2.3F;
+  MobileInput::rightTime(engine_) = 2.3F;
+  MobileInput::leftTime(engine_) = 2.3F;
   open();
   // Creation resets both times and claims the instance.
-  EXPECT_EQ(MobileInput::rightTime, 1.3F);
-  EXPECT_EQ(MobileInput::leftTime, 1.3F);
-  EXPECT_EQ(MobileInput::Instance.get(), swipes_);
+  EXPECT_EQ(MobileInput::rightTime(engine_), 1.3F);
+  EXPECT_EQ(MobileInput::leftTime(engine_), 1.3F);
+  EXPECT_EQ(MobileInput::Instance(engine_).get(), swipes_);
 
-  MobileInput::rightTime = 2.3F;
+  MobileInput::rightTime(engine_) = 2.3F;
   seen_.clear();
   press(kFrom);
   moveTo(kFrom + Vec2{0.0F, 200.0F});  // both open in this step
   ASSERT_EQ(seen_, std::vector<Swipe>{Swipe::kUp});
-  MobileInput::rightTime = 5.0F;  // from the next opening on
+  MobileInput::rightTime(engine_) = 5.0F;  // from the next opening on
   release(kFrom + Vec2{0.0F, 200.0F});
 
   const float left = kStep + secondsUntil([&] { return !swipes_->solac; }, 5.0F);

@@ -133,8 +133,8 @@ TEST_F(SwipesInGameTest, ALongerOpeningBoughtForTheRunOutlivesTheControllersRese
   prefs().setInt(keys::kFirstRunDue, 0);
   prefs().setInt(keys::kLongRightOpening, 1);
   openGame();
-  EXPECT_EQ(MobileInput::rightTime, 2.3F);
-  EXPECT_EQ(MobileInput::leftTime, 1.3F);
+  EXPECT_EQ(MobileInput::rightTime(engine()), 2.3F);
+  EXPECT_EQ(MobileInput::leftTime(engine()), 1.3F);
 }
 
 TEST(SwipesHeadless, ALeftSwipeOpensTheLeftSectionWhichClosesByItself) {

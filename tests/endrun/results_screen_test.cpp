@@ -60,9 +60,9 @@ class RealGame {
     ASSERT_EQ(engine_.sceneName(), scene_names::kGame);
     engine_.findComponent<TopluScr>()->tapToplay();
     seconds(runSeconds);
-    Coin::toplananCoin = 60;
-    Coin::toplananPalm = 2;
-    SimpleCarControl::m = 2.4;
+    Coin::toplananCoin(engine_) = 60;
+    Coin::toplananPalm(engine_) = 2;
+    SimpleCarControl::m(engine_) = 2.4;
     part<platform::Label>("score").setText("37");
     object("yandiPanel").setActive(true);
   }

@@ -45,9 +45,6 @@ class ResultsScene {
   ResultsScene() : engine_(config()) {
     engine_.addSubsystem<platform::AnimationSystem>();
     engine_.addSubsystem<platform::AudioSystem>(engine_);
-    Coin::toplananCoin = 0;
-    Coin::toplananPalm = 0;
-    SimpleCarControl::m = 0.0;
   }
 
   // Builds the scene afresh, as each run's reload does; the store carries over.
@@ -57,9 +54,9 @@ class ResultsScene {
   }
   // Opens the screen, as the countdown's end does, after a run of `run`.
   void open(const RunFigures& run) {
-    Coin::toplananCoin = run.coins;
-    Coin::toplananPalm = run.palms;
-    SimpleCarControl::m = run.distance;
+    Coin::toplananCoin(engine_) = run.coins;
+    Coin::toplananPalm(engine_) = run.palms;
+    SimpleCarControl::m(engine_) = run.distance;
     scOku_->setText(run.score);
     screen_->setActive(true);
   }

@@ -25,7 +25,7 @@ struct Pair {
   const char* marks[4];  // charge, charge, used, used
   std::string_view owned;
   std::string_view wear;
-  bool* fitted;
+  bool& (*fitted)(platform::Engine&);
   float removalSeconds;
 };
 
@@ -59,7 +59,7 @@ class EquipmentTest : public GarageFixture {
     return shown;
   }
   bool fitted(const Pair& pair) {
-    return active(pair.right) && object(pair.left).activeSelf() && *pair.fitted;
+    return active(pair.right) && object(pair.left).activeSelf() && pair.fitted(engine());
   }
   // An obstacle's tagged collider as the track pools them, at `at` (world).
   platform::Collider& obstacle(Vec3 at, const char* tag = "engel") {
@@ -131,8 +131,8 @@ TEST_F(EquipmentTest, PurchasesNeedExactlyTheirPriceAndAreRefusedJustBelow) {
     EXPECT_EQ(marks(*pair), kTwoCharges) << pair->name;
     EXPECT_EQ(prefs().getInt(pair->wear, -1), 0) << pair->name;
   }
-  EXPECT_EQ(MobileInput::rightTime, 2.3F);
-  EXPECT_EQ(MobileInput::leftTime, 2.3F);
+  EXPECT_EQ(MobileInput::rightTime(engine()), 2.3F);
+  EXPECT_EQ(MobileInput::leftTime(engine()), 2.3F);
   EXPECT_EQ(text("rightT"), "2.3");
   EXPECT_EQ(text("leftT"), "2.3");
   press("mekanKapa");
@@ -189,7 +189,7 @@ TEST_F(EquipmentTest, ACutterPairWearsOutOverTwoObstaclesAndLeavesAfterItsDelay)
     seconds(0.06F);
     EXPECT_FALSE(object(pair->right).activeSelf());
     EXPECT_FALSE(object(pair->left).activeSelf());
-    EXPECT_FALSE(*pair->fitted);
+    EXPECT_FALSE(pair->fitted(engine()));
 
     hit(*pair);
     EXPECT_EQ(prefs().getInt(pair->wear), 3) << "a hidden pair counts nothing";
@@ -234,18 +234,18 @@ TEST_F(EquipmentTest, FittedCuttersMeetAnObstacleInTheirLaneBeforeAnySolidPartDo
 TEST_F(EquipmentTest, ALongerOpeningTimeLastsExactlyTheNextRun) {
   balances(0, 2);
   openGame();
-  EXPECT_EQ(MobileInput::rightTime, 1.3F);
+  EXPECT_EQ(MobileInput::rightTime(engine()), 1.3F);
   press("shopOpen");
   press("mekanAc");
   press("rightOpentimeBuy");
-  EXPECT_EQ(MobileInput::rightTime, 2.3F);
-  EXPECT_EQ(MobileInput::leftTime, 1.3F);
+  EXPECT_EQ(MobileInput::rightTime(engine()), 2.3F);
+  EXPECT_EQ(MobileInput::leftTime(engine()), 1.3F);
   run().tapToplay();
   EXPECT_EQ(prefs().getInt(keys::kLongRightOpening), 0);
-  EXPECT_EQ(MobileInput::rightTime, 2.3F) << "this run keeps it";
+  EXPECT_EQ(MobileInput::rightTime(engine()), 2.3F) << "this run keeps it";
   run().restart();
   frames(1);
-  EXPECT_EQ(MobileInput::rightTime, 1.3F) << "the next run does not";
+  EXPECT_EQ(MobileInput::rightTime(engine()), 1.3F) << "the next run does not";
   EXPECT_EQ(text("rightT"), "1.3");
 }
 
@@ -253,11 +253,11 @@ TEST_F(EquipmentTest, AnUpgradeBoughtBeforeTheGameWasClosedReachesTheNextRun) {
   balances(0);
   prefs().setInt(keys::kLongLeftOpening, 1);
   openGame();  // a fresh start of the application: every component is created anew
-  EXPECT_EQ(MobileInput::leftTime, 2.3F);
-  EXPECT_EQ(MobileInput::rightTime, 1.3F);
+  EXPECT_EQ(MobileInput::leftTime(engine()), 2.3F);
+  EXPECT_EQ(MobileInput::rightTime(engine()), 1.3F);
   EXPECT_EQ(text("leftT"), "2.3");
   run().tapToplay();
-  EXPECT_EQ(MobileInput::leftTime, 2.3F);
+  EXPECT_EQ(MobileInput::leftTime(engine()), 2.3F);
 }
 
 }  // namespace

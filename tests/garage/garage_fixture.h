@@ -23,7 +23,7 @@ class GarageFixture : public GameFixture {
     prefs().setInt(keys::kPalms, palms);
     prefs().setInt(keys::kRepairKits, kits);
   }
-  Panelgecis& garage() { return *Panelgecis::pinstance; }
+  Panelgecis& garage() { return *Panelgecis::pinstance(engine()); }
   std::string text(const std::string& name) {
     return object(name).getComponent<platform::Label>()->text();
   }

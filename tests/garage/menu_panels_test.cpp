@@ -110,13 +110,13 @@ TEST_F(MenuPanelsTest, ClosingTheStoreRefreshesTheMenuAndClosingTheShopOnlyCoins
 TEST_F(MenuPanelsTest, AReloadedSceneHandsTheInstanceToItsNewGarageAndQuitEndsTheGame) {
   balances(0);
   openGame();
-  const platform::Ref<Panelgecis> first = Panelgecis::pinstance;
+  const platform::Ref<Panelgecis> first = Panelgecis::pinstance(engine());
   ASSERT_TRUE(first.exists());
   run().mainMneu();
   frames(1);
   EXPECT_FALSE(first.exists());
-  ASSERT_TRUE(Panelgecis::pinstance.exists());
-  EXPECT_EQ(Panelgecis::pinstance.get(), engine().findComponent<Panelgecis>());
+  ASSERT_TRUE(Panelgecis::pinstance(engine()).exists());
+  EXPECT_EQ(Panelgecis::pinstance(engine()).get(), engine().findComponent<Panelgecis>());
 
   press("setOpen");
   press("quitAp");

@@ -67,7 +67,7 @@ TEST_F(RunControllerTest, ACompletedGuideLeavesTheMenuOrbiting) {
   EXPECT_TRUE(source("mp1").isPlaying());
   EXPECT_EQ(source("mp1").playingClipName(), "music1");
   EXPECT_TRUE(source("mp1").loop());
-  EXPECT_EQ(SimpleCarControl::hiz, 0.0F);
+  EXPECT_EQ(SimpleCarControl::hiz(engine()), 0.0F);
 }
 
 TEST_F(RunControllerTest, TapStartsTheTimedSequence) {
@@ -84,14 +84,14 @@ TEST_F(RunControllerTest, TapStartsTheTimedSequence) {
   EXPECT_TRUE(active("pt1"));
 
   seconds(0.95F);
-  EXPECT_EQ(SimpleCarControl::hiz, 0.0F);
+  EXPECT_EQ(SimpleCarControl::hiz(engine()), 0.0F);
   seconds(0.1F);  // 1.05 s
-  EXPECT_EQ(SimpleCarControl::hiz, 11.0F);
+  EXPECT_EQ(SimpleCarControl::hiz(engine()), 11.0F);
   EXPECT_EQ(source("mp1").playingClipName(), "music2");
   EXPECT_FALSE(source("mp1").mute());
-  EXPECT_FALSE(TopluScr::oyunBasladi);
+  EXPECT_FALSE(TopluScr::oyunBasladi(engine()));
   seconds(0.2F);  // 1.25 s
-  EXPECT_TRUE(TopluScr::oyunBasladi);
+  EXPECT_TRUE(TopluScr::oyunBasladi(engine()));
   EXPECT_FALSE(source("mp3").isPlaying());
   seconds(0.2F);  // 1.45 s
   EXPECT_EQ(source("mp3").playingClipName(), "motor");
@@ -103,7 +103,7 @@ TEST_F(RunControllerTest, TapStartsTheTimedSequence) {
 TEST_F(RunControllerTest, ScoreLabelShowsTheTruncatedFloatSum) {
   openGame();
   run().scr = 0.0F;
-  TopluScr::oyunBasladi = true;
+  TopluScr::oyunBasladi(engine()) = true;
   std::vector<int> firstStepShowing(5, 0);
   for (int step = 1; step <= 101; ++step) {
     frames(1, 0.02F);  // one physics step
@@ -250,9 +250,9 @@ TEST_F(RunControllerTest, DriveLabelsShowSpeedDistanceAndStep) {
     car.setPosition({0, 0.6F, drive.bas + c.metres});
     drive.guncelle();
     EXPECT_EQ(label("mesafetxt"), c.shown);
-    EXPECT_DOUBLE_EQ(SimpleCarControl::m, c.m);
+    EXPECT_DOUBLE_EQ(SimpleCarControl::m(engine()), c.m);
   }
-  EXPECT_EQ(SimpleCarControl::hiz, 12.0F) << "past 2.0 the table sets the step";
+  EXPECT_EQ(SimpleCarControl::hiz(engine()), 12.0F) << "past 2.0 the table sets the step";
   drive.guncelle();
   EXPECT_EQ(label("hizimiz"), "12v");
 }

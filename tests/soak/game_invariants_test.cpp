@@ -29,7 +29,6 @@ class GameInvariantsTest : public testing_support::GameFixture,
     openGame();
     frames(2);
   }
-  void TearDown() override { SimpleCarControl::hiz = 0.0F; }
 };
 
 TEST_P(GameInvariantsTest, ReportsTheBrokenRule) {
@@ -48,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
               [](platform::Engine& e, ZeminOlustur&) { e.prefs().setInt(keys::kRepairKits, -1); },
               "rp is -1"},
         Fault{"SpeedBetweenSteps",
-              [](platform::Engine&, ZeminOlustur&) { SimpleCarControl::hiz = 12.5F; },
+              [](platform::Engine& e, ZeminOlustur&) { SimpleCarControl::hiz(e) = 12.5F; },
               "speed step 12.5"},
         Fault{"SectionPastItsTravel",
               [](platform::Engine& e, ZeminOlustur&) {

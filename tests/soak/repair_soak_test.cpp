@@ -51,8 +51,6 @@ class RepairPlayer {
         choices_(static_cast<std::mt19937::result_type>(seed)),
         delay_(clickDelay),
         swipes_(swipes) {
-    // As at launch: no jump boost left running by the session before (the scene keeps it).
-    Coin::jumping = false;
     app::startGame(engine_, app::Presentation::kHeadless);
     app::addInputCommands(driver_);
   }
@@ -124,7 +122,7 @@ class RepairPlayer {
         fail("the car left the road");
       }
       // Before the car sets off, and when it comes back repaired, it starts from rest.
-      if (SimpleCarControl::hiz == 0.0F || !wasShown_ || at.z > furthest_ + 0.05F) {
+      if (SimpleCarControl::hiz(engine_) == 0.0F || !wasShown_ || at.z > furthest_ + 0.05F) {
         furthest_ = at.z;
         movedAt_ = t;
       }

@@ -154,7 +154,7 @@ TEST_F(SoakTest, APlayerWhoReadsTheSlotsStaysOnASeamlessRoadPastAHundredKilometr
   long atRideHeight = 0;
   std::string fault;
   const double giveUp = engine().time().time() + 8000.0;
-  while (SimpleCarControl::m < 100.0 && !crashed() && fault.empty() &&
+  while (SimpleCarControl::m(engine()) < 100.0 && !crashed() && fault.empty() &&
          engine().time().time() < giveUp) {
     if (!hand.busy()) {
       hand.start(pilot.decide(engine().time().time()));
@@ -169,8 +169,9 @@ TEST_F(SoakTest, APlayerWhoReadsTheSlotsStaysOnASeamlessRoadPastAHundredKilometr
     fault = seamBreak(*conveyor);
   }
   EXPECT_EQ(fault, "") << "at z " << car->position().z;
-  EXPECT_FALSE(crashed()) << "at " << SimpleCarControl::m << " km, z " << car->position().z;
-  EXPECT_GE(SimpleCarControl::m, 100.0);
+  EXPECT_FALSE(crashed()) << "at " << SimpleCarControl::m(engine()) << " km, z "
+                          << car->position().z;
+  EXPECT_GE(SimpleCarControl::m(engine()), 100.0);
   EXPECT_GT(car->position().z, 9900.0F);
   EXPECT_LT(widest, 0.05F);
   EXPECT_GT(lowest - tuning::kBodySize.y * 0.5F, 0.0F) << "the body reached the road";

@@ -36,7 +36,7 @@ class ConveyorTest : public ::testing::Test {
   // Opens the scene with pools of `obstacles` per kind and segment; the conveyor's start
   // runs with the speed step `speed`.
   void open(int obstacles = 40, float speed = 0.0F) {
-    SimpleCarControl::hiz = speed;
+    SimpleCarControl::hiz(engine) = speed;
     engine.openScene("conveyor", [&](platform::Engine& e) { build(e, obstacles); });
   }
 

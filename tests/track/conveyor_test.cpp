@@ -72,7 +72,7 @@ TEST_F(ConveyorTest, MarkersRecycleEachSegmentOncePerLapByTheWholeRoadLength) {
   for (int round = 0; round < 5; ++round) {
     for (const Marker& marker : lap) {
       SCOPED_TRACE(std::string(marker.tag) + " in lap " + std::to_string(round));
-      SimpleCarControl::hiz = static_cast<float>(11 + round);
+      SimpleCarControl::hiz(engine) = static_cast<float>(11 + round);
       enter(marker.tag);
       if (marker.recycled >= 0) {
         const auto s = static_cast<std::size_t>(marker.recycled);
@@ -97,7 +97,7 @@ TEST_F(ConveyorTest, MarkersRecycleEachSegmentOncePerLapByTheWholeRoadLength) {
 
       // Touching the same marker again, even at another speed, changes nothing.
       const auto before = markerState(*conveyor);
-      SimpleCarControl::hiz = 20.0F;
+      SimpleCarControl::hiz(engine) = 20.0F;
       enter(marker.tag);
       EXPECT_EQ(markerState(*conveyor), before);
     }
@@ -139,13 +139,13 @@ TEST_F(ConveyorTest, ThePatternRowFollowsTheTruncatedSpeedStep) {
                                       {-11.5F, true},
                                       {11.9F, false}}};
   for (std::size_t s = 0; s < 3; ++s) {
-    SimpleCarControl::hiz = 11.0F;
+    SimpleCarControl::hiz(engine) = 11.0F;
     conveyor->callOperation(kBuilders[s]);
     const std::vector<std::string> row11 = filledSlots(s);
     EXPECT_NE(row11, defaults[s]);
     for (const Case& c : cases) {
       SCOPED_TRACE("segment " + std::to_string(s + 1) + " at " + std::to_string(c.speed));
-      SimpleCarControl::hiz = c.speed;
+      SimpleCarControl::hiz(engine) = c.speed;
       conveyor->callOperation(kBuilders[s]);
       EXPECT_EQ(conveyor->aracHizi, static_cast<int>(std::trunc(c.speed)));
       EXPECT_EQ(filledSlots(s), c.takesDefault ? defaults[s] : row11);
@@ -160,12 +160,12 @@ TEST_F(ConveyorTest, ThePatternRowFollowsTheTruncatedSpeedStep) {
       {{0, 11.0F}, {1, 11.0F}, {2, 14.0F}}};
   const std::array<std::size_t, 3> counts = {12, 14, 9};
   for (std::size_t i = 0; i < largest.size(); ++i) {
-    SimpleCarControl::hiz = largest[i].second;
+    SimpleCarControl::hiz(engine) = largest[i].second;
     conveyor->callOperation(kBuilders[largest[i].first]);
     EXPECT_EQ(filledSlots(largest[i].first).size(), counts[i]);
   }
   // Segment 2's eighth slot belongs to its last operation: rows with 19 and without 8 use h.
-  SimpleCarControl::hiz = 12.0F;
+  SimpleCarControl::hiz(engine) = 12.0F;
   conveyor->z2Olustur();
   EXPECT_THAT(filledSlots(1), testing::Contains("engelhZ2d"));
   EXPECT_THAT(filledSlots(1), testing::Not(testing::Contains("engeliZ2d")));
@@ -268,7 +268,7 @@ TEST_F(ConveyorTest, EveryDrawComesUpForEachVariant) {
 
 TEST_F(ConveyorTest, CleanUpSendsEachObstacleToItsKindsPoolAtTheOriginKeepingItsFlag) {
   open();
-  SimpleCarControl::hiz = 11.0F;
+  SimpleCarControl::hiz(engine) = 11.0F;
   conveyor->z2Olustur();
   SceneObject* hidden = nullptr;
   for (SceneObject* position : conveyor->engelcZ2d) {
@@ -367,7 +367,7 @@ TEST_F(ConveyorTest, EveryBuildEndsWithOneCoinPassAndOneMagnetPlacement) {
   for (const float speed : {0.0F, 11.0F, 17.0F, 26.0F}) {
     for (std::size_t s = 0; s < 3; ++s) {
       SCOPED_TRACE("segment " + std::to_string(s + 1) + " at " + std::to_string(speed));
-      SimpleCarControl::hiz = speed;
+      SimpleCarControl::hiz(engine) = speed;
       // A coin left on the road from the last build goes back before the new draw.
       conveyor->coinTemizle(coinPositions[s], coinPools[s]);
       SceneObject& leftOver = *coinPools[s]->child(0);
@@ -442,7 +442,7 @@ TEST_F(ConveyorTest, MagnetDrawsAreEvenAndTheOtherMagnetIsLeftAlone) {
 TEST_F(ConveyorTest, AnEmptyPoolSkipsItsPlacementsAndSaysSoOnce) {
   open(0);
   EXPECT_EQ(placedObstacles(1) + placedObstacles(2), 0);
-  SimpleCarControl::hiz = 11.0F;
+  SimpleCarControl::hiz(engine) = 11.0F;
   conveyor->z1Olustur();
   conveyor->z2Olustur();
   int said = 0;

@@ -73,21 +73,21 @@ TEST_F(LongRunTest, FiftyLapsOfRandomSwipesKeepEveryObstacleAndCoinInOnePlace) {
     if (!hand.busy() && choices() % 3 == 0) {
       hand.start(static_cast<Swipe>(1 + choices() % 4));
     }
-    Coin::kiricilar = (frame / 40) % 2 == 1;  // cutters on and off: cut obstacles hide
+    Coin::kiricilar(engine()) = (frame / 40) % 2 == 1;  // cutters on and off: cut obstacles hide
     // Now and then the car disappears for a moment, as in a crash: the magnet's coins go back.
     car->setActive(frame % 150 >= 3);
     hand.beforeFrame();
     engine().tick(0.1F);
     misplaced = rules.check();
   }
-  Coin::kiricilar = false;
+  Coin::kiricilar(engine()) = false;
   EXPECT_EQ(misplaced, "");
   EXPECT_GE(conveyor->z1->localPosition().z - startZ, 50.0F * kLap - 1.0F);
   for (const std::string& line : engine().log().lines()) {
     EXPECT_EQ(line.find("empty"), std::string::npos) << line;
   }
-  EXPECT_GT(Coin::toplananCoin, 1000) << "coins were taken along the way";
-  EXPECT_GT(Coin::toplananPalm, 10) << "obstacles were cut along the way";
+  EXPECT_GT(Coin::toplananCoin(engine()), 1000) << "coins were taken along the way";
+  EXPECT_GT(Coin::toplananPalm(engine()), 10) << "obstacles were cut along the way";
 }
 
 TEST_F(LongRunTest, APlayerWhoReadsTheSlotsDrivesPastThirtyKilometres) {
@@ -96,15 +96,16 @@ TEST_F(LongRunTest, APlayerWhoReadsTheSlotsDrivesPastThirtyKilometres) {
   Hand hand(*engine().subsystem<platform::Input>());
   constexpr float kStep = platform::FrameClock::kFixedStep;
   const double giveUp = engine().time().time() + 600.0;
-  while (SimpleCarControl::m < 30.0 && !crashed() && engine().time().time() < giveUp) {
+  while (SimpleCarControl::m(engine()) < 30.0 && !crashed() && engine().time().time() < giveUp) {
     if (!hand.busy()) {
       hand.start(pilot.decide(engine().time().time()));
     }
     hand.beforeFrame();
     engine().tick(kStep);
   }
-  EXPECT_FALSE(crashed()) << "at " << SimpleCarControl::m << " km, z " << car->position().z;
-  EXPECT_GE(SimpleCarControl::m, 30.0);
+  EXPECT_FALSE(crashed()) << "at " << SimpleCarControl::m(engine()) << " km, z "
+                          << car->position().z;
+  EXPECT_GE(SimpleCarControl::m(engine()), 30.0);
 }
 
 TEST_F(LongRunTest, WithoutSwipesTheCarCrashesWithinTheFirstSegments) {

@@ -94,9 +94,9 @@ class TutorialTest : public GameFixture {
 };
 
 TEST_F(TutorialTest, AFirstLaunchWalksTheTutorialAndLaterRunsSwipeFreely) {
-  Mobiletouchbas::kapa = true;  // left over from an earlier scene
+  Mobiletouchbas::kapa(engine()) = true;  // left over from an earlier scene
   openGame();
-  EXPECT_FALSE(Mobiletouchbas::kapa);
+  EXPECT_FALSE(Mobiletouchbas::kapa(engine()));
   EXPECT_TRUE(active("women1")) << "the guide comes first";
   EXPECT_EQ(prefs().getInt(keys::kFirstRunDue), 1);
   for (const char* step : {"next1", "next2", "next3", "next4", "finish"}) {
@@ -161,7 +161,7 @@ TEST_F(TutorialTest, AFirstLaunchWalksTheTutorialAndLaterRunsSwipeFreely) {
     EXPECT_EQ(object(std::string(h.card) + "Text").getComponent<platform::Label>()->text(),
               h.words);
     EXPECT_GT(shown("touchKayHand"), 0.0F) << "and its finger shows the swipe";
-    EXPECT_FALSE(TopluScr::oyunBasladi) << "the score stops";
+    EXPECT_FALSE(TopluScr::oyunBasladi(engine())) << "the score stops";
 
     const std::string stoppedScore = score();
     for (const char* wrong : h.refused) {
@@ -179,7 +179,7 @@ TEST_F(TutorialTest, AFirstLaunchWalksTheTutorialAndLaterRunsSwipeFreely) {
     EXPECT_FALSE(frozen());
     EXPECT_FALSE(active("geciciPanel"));
     EXPECT_GT(carZ(), lastStop);
-    EXPECT_TRUE(TopluScr::oyunBasladi) << "the score counts again";
+    EXPECT_TRUE(TopluScr::oyunBasladi(engine())) << "the score counts again";
     EXPECT_FLOAT_EQ(section("aracSag"), h.right);
     EXPECT_FLOAT_EQ(section("aracSol"), h.left);
   }
@@ -249,26 +249,26 @@ TEST_F(TutorialTest, EachMarkerRaisesItsHintOncePerScene) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
     EXPECT_FALSE(coin.*c.raised);
-    TopluScr::oyunBasladi = true;
+    TopluScr::oyunBasladi(engine()) = true;
     coin.geciciBas(marker(c.tag));
     EXPECT_TRUE(coin.*c.raised);
     EXPECT_TRUE(body.isKinematic());
-    EXPECT_FALSE(TopluScr::oyunBasladi);
+    EXPECT_FALSE(TopluScr::oyunBasladi(engine()));
     EXPECT_TRUE(active("geciciPanel"));
     EXPECT_TRUE(hint().isPlaying(c.clip));
-    EXPECT_EQ(Mobiletouchbas::sagAc, c.sagAc);
-    EXPECT_EQ(Mobiletouchbas::solAc, c.solAc);
-    EXPECT_EQ(Mobiletouchbas::ikisi, c.ikisi);
-    EXPECT_EQ(Mobiletouchbas::kapa, c.kapa);
+    EXPECT_EQ(Mobiletouchbas::sagAc(engine()), c.sagAc);
+    EXPECT_EQ(Mobiletouchbas::solAc(engine()), c.solAc);
+    EXPECT_EQ(Mobiletouchbas::ikisi(engine()), c.ikisi);
+    EXPECT_EQ(Mobiletouchbas::kapa(engine()), c.kapa);
 
     // Released by hand, then the same marker met again: nothing happens.
     body.setKinematic(false);
     object("geciciPanel").setActive(false);
-    TopluScr::oyunBasladi = true;
+    TopluScr::oyunBasladi(engine()) = true;
     coin.geciciBas(marker(c.tag));
     EXPECT_FALSE(body.isKinematic());
     EXPECT_FALSE(active("geciciPanel"));
-    EXPECT_TRUE(TopluScr::oyunBasladi);
+    EXPECT_TRUE(TopluScr::oyunBasladi(engine()));
   }
 }
 
@@ -308,9 +308,9 @@ TEST_F(TutorialTest, AnAcceptedSwipeWithItsSectionOffRestReleasesTheCarButOpensN
   ASSERT_NE(tutorial(), nullptr);
   EXPECT_FALSE(frozen());
   EXPECT_FALSE(active("geciciPanel"));
-  EXPECT_FALSE(Mobiletouchbas::sagAc);
+  EXPECT_FALSE(Mobiletouchbas::sagAc(engine()));
   EXPECT_FALSE(tutorial()->sagac);
-  EXPECT_FALSE(TopluScr::oyunBasladi) << "the score stays stopped";
+  EXPECT_FALSE(TopluScr::oyunBasladi(engine())) << "the score stays stopped";
   EXPECT_FALSE(object("aracSag").getComponent<platform::Animator>()->isPlaying("aracSagac"));
 }
 
