@@ -48,22 +48,13 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
-#include "ads/admob_manager.h"
-#include "ads/amob_inter.h"
 #include "app/game_setup.h"
-#include "contact/carpma.h"
-#include "contact/coin.h"
-#include "controls/mobile_input.h"
-#include "controls/mobiletouchbas.h"
 #include "core/saved_keys.h"
 #include "core/scene_names.h"
 #include "core/simple_car_control.h"
-#include "core/toplu_scr.h"
 #include "endrun/yandin.h"
-#include "garage/panelgecis.h"
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
 #include "platform/input/input.h"
@@ -72,6 +63,7 @@
 #include "platform/ui/widgets.h"
 #include "scenes/scene_list.h"
 #include "test_support/game_invariants.h"
+#include "test_support/game_statics.h"
 
 namespace {
 
@@ -101,32 +93,6 @@ enum Setup : std::uint8_t {
 bool tracing() {
   static const bool on = std::getenv("SIDECUT_FUZZ_TRACE") != nullptr;
   return on;
-}
-
-// A static of the game and the value it had when kept.
-template <class T>
-class Kept {
- public:
-  explicit Kept(T& where) : where_(&where), value_(where) {}
-  void restore() const { *where_ = value_; }
-
- private:
-  T* where_;
-  T value_;
-};
-
-// Every static of the game, so each input starts from the values a launch has.
-auto keepGameStatics() {
-  return std::make_tuple(
-      Kept(SimpleCarControl::hiz), Kept(SimpleCarControl::RO_speed), Kept(SimpleCarControl::m),
-      Kept(TopluScr::oyunBasladi), Kept(Mobiletouchbas::Instance), Kept(Mobiletouchbas::solAc),
-      Kept(Mobiletouchbas::sagAc), Kept(Mobiletouchbas::ikisi), Kept(Mobiletouchbas::kapa),
-      Kept(MobileInput::Instance), Kept(MobileInput::rightTime), Kept(MobileInput::leftTime),
-      Kept(Carpma::car), Kept(Carpma::sag), Kept(Carpma::sol), Kept(Carpma::sagP),
-      Kept(Carpma::solP), Kept(Carpma::rotate1), Kept(Carpma::rotate2), Kept(Carpma::instans),
-      Kept(Coin::gosteri), Kept(Coin::kiricilar), Kept(Coin::sidekir), Kept(Coin::jumping),
-      Kept(Coin::toplananCoin), Kept(Coin::toplananPalm), Kept(Yandin::a), Kept(Yandin::s),
-      Kept(Panelgecis::pinstance), Kept(AdmobManager::instance), Kept(AmobInter::instanAdd));
 }
 
 // The input bytes, read front to back; past the end every read is 0.
@@ -446,9 +412,7 @@ class Session {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Taken before the first session runs any game code.
-  static const auto kLaunch = keepGameStatics();
-  std::apply([](const auto&... kept) { (kept.restore(), ...); }, kLaunch);
+  test_support::restoreGameStatics();
   Reader in(data, size);
   const std::uint8_t setup = in.next();
   Session session(setup);

@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
 #include "scenes/ads_prefab.h"
+#include "test_support/game_statics.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ struct AdEngine {
     return panel != nullptr && panel->activeInHierarchy();
   }
 
+  test_support::LaunchStatics launch;
   platform::Engine engine;
   platform::Advertising* ads = nullptr;
 };

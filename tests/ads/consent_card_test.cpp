@@ -19,6 +19,7 @@
 #include "platform/ui/widgets.h"
 #include "scenes/scene_list.h"
 #include "settings/soundsc.h"
+#include "test_support/game_statics.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ class ConsentCard : public testing::Test {
     }
   }
 
+  test_support::LaunchStatics launch_;
   platform::Engine engine_;
 };
 

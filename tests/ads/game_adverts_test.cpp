@@ -19,6 +19,7 @@
 #include "platform/system/system_services.h"
 #include "platform/ui/widgets.h"
 #include "scenes/ads_prefab.h"
+#include "test_support/game_statics.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ class Game {
   platform::Engine& engine() { return engine_; }
 
  private:
+  test_support::LaunchStatics launch_;
   platform::Engine engine_;
 };
 

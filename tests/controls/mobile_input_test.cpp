@@ -16,6 +16,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
+#include "test_support/game_statics.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ class MobileInputTest : public ::testing::Test {
     return static_cast<float>(steps) * kStep;
   }
 
+  test_support::LaunchStatics launch_;
   platform::Engine engine_;
   platform::Input* input_ = nullptr;
   MobileInput* swipes_ = nullptr;

@@ -8,6 +8,7 @@
 #include "app/game_setup.h"
 #include "core/scene_names.h"
 #include "platform/engine.h"
+#include "test_support/game_statics.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ TEST(SavingNotice, ShowsWhileProgressCannotBeSavedAndGoesOnceItIs) {
     platform::EngineConfig config;
     config.echoLog = false;
     config.prefsFile = dir / "prefs.sqlite";
+    test_support::restoreGameStatics();
     platform::Engine engine(config);
     app::addServices(engine, app::Presentation::kHeadless, platform::AdFill::kNoFill);
     engine.openScene(scene_names::kGame);

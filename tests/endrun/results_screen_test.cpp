@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
 #include "scenes/scene_list.h"
+#include "test_support/game_statics.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ class RealGame {
   }
 
   std::filesystem::path dir_;
+  test_support::LaunchStatics launch_;
   platform::Engine engine_;
 };
 

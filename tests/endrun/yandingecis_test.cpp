@@ -18,6 +18,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
+#include "test_support/game_statics.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ class ResultsScene {
     return *engine_.findObject(name)->getComponent<platform::Label>();
   }
 
+  test_support::LaunchStatics launch_;
   platform::Engine engine_;
   platform::Label* scOku_ = nullptr;
   platform::SceneObject* screen_ = nullptr;

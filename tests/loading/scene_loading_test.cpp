@@ -6,6 +6,7 @@
 #include "loading/scene_loading.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
+#include "test_support/game_statics.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ struct LoadingFixture {
     c.echoLog = false;
     return c;
   }
+  test_support::LaunchStatics launch;
   platform::Engine engine;
   platform::Slider* slider = nullptr;
   float lastBar = 0.0F;

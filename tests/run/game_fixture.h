@@ -8,6 +8,7 @@
 #include "core/scene_names.h"
 #include "core/toplu_scr.h"
 #include "platform/engine.h"
+#include "test_support/game_statics.h"
 
 namespace testing_support {
 
@@ -42,6 +43,7 @@ class GameFixture : public ::testing::Test {
   platform::Engine& engine() { return engine_; }
 
  private:
+  test_support::LaunchStatics launch_;
   platform::Engine engine_;
 };
 

@@ -10,6 +10,7 @@
 #include "core/simple_car_control.h"
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
+#include "test_support/game_statics.h"
 #include "track/zemin_olustur.h"
 
 namespace track_test {
@@ -153,6 +154,7 @@ class ConveyorTest : public ::testing::Test {
     return count;
   }
 
+  test_support::LaunchStatics launch;
   platform::Engine engine;
   ZeminOlustur* conveyor = nullptr;
   std::array<SceneObject*, 3> roots{};
