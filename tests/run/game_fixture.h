@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/game_setup.h"
@@ -31,7 +32,7 @@ class GameFixture : public ::testing::Test {
     }
   }
   // Advances whole frames of kFrame covering `seconds`.
-  void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5F)); }
+  void seconds(float s) { frames(static_cast<int>(std::lround(s / kFrame))); }
   TopluScr& run() { return *engine_.findComponent<TopluScr>(); }
   platform::SceneObject& object(const std::string& name) {
     platform::SceneObject* found = engine_.findObject(name);
