@@ -13,7 +13,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "scenes/meshes.h"
 #include "scenes/palette.h"
-#include "scenes/tuning.h"
+#include "session/tuning.h"
 
 namespace scenes {
 namespace {
