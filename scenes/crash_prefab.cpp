@@ -94,7 +94,7 @@ BrokenSection buildBrokenSection(platform::Engine& engine, SceneObject& carClon,
                         piece});
     }
   }
-  layout.push_back({{0.0F, -0.04F, size.z * 0.5F + 0.2F}, {size.x, size.y * 0.7F, 0.4F}});
+  layout.push_back({tuning::kSectionNoseAt, tuning::kSectionNoseSize});
   for (std::size_t i = 0; i < layout.size(); ++i) {
     const auto& [at, extent] = layout[i];
     SceneObject& part = engine.createObject(partName + std::to_string(i), section.root);

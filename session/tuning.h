@@ -139,6 +139,9 @@ inline constexpr int kCarFloorLayer = 2;
 inline constexpr float kSectionMountX = 0.9F;
 inline constexpr float kSectionTravel = 0.9F;
 inline constexpr platform::Vec3 kSectionSize{0.56F, 0.36F, 2.2F};
+// A section's wedge nose, ahead of its shell; a broken section's nose part has the same place.
+inline constexpr platform::Vec3 kSectionNoseAt{0.0F, -0.04F, kSectionSize.z * 0.5F + 0.2F};
+inline constexpr platform::Vec3 kSectionNoseSize{kSectionSize.x, kSectionSize.y * 0.7F, 0.4F};
 inline constexpr float kSectionSlideSeconds = 0.18F;
 
 // --- Contacts -----------------------------------------------------------------------------
