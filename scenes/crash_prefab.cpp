@@ -94,7 +94,7 @@ BrokenSection buildBrokenSection(platform::Engine& engine, SceneObject& carClon,
                         piece});
     }
   }
-  layout.push_back({tuning::kSectionNoseAt, tuning::kSectionNoseSize});
+  layout.emplace_back(tuning::kSectionNoseAt, tuning::kSectionNoseSize);
   for (std::size_t i = 0; i < layout.size(); ++i) {
     const auto& [at, extent] = layout[i];
     SceneObject& part = engine.createObject(partName + std::to_string(i), section.root);

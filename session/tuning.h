@@ -5,7 +5,9 @@
 #include "platform/math.h"
 #include "platform/ui/ui_rect.h"
 
-// Every figure that decides how the game drives and plays, in one place.
+// Every figure a designer tunes, in one place below the components and the scenes that use
+// them. The game's fixed rules (prices, the delays of timed sequences, field defaults) stay named
+// in the component that owns them.
 namespace tuning {
 
 // --- Screens ------------------------------------------------------------------------------
@@ -162,6 +164,11 @@ inline constexpr platform::Vec3 kPalmEffectOffset{0.0F, 0.2F, 0.0F};
 inline constexpr float kLoosePartMass = 8.0F;
 inline constexpr float kLoosePartDrag = 1.5F;
 inline constexpr float kLoosePartAngularDrag = 1.0F;
+// How they fly when the section breaks: metres per second outwards per metre of a part's offset
+// from the section's centre, metres per second upwards, and radians per second of tumble.
+inline constexpr float kLoosePartSpread = 4.0F;
+inline constexpr float kLoosePartLift = 3.0F;
+inline constexpr float kLoosePartTumble = 4.0F;
 
 // --- Cutters ------------------------------------------------------------------------------
 // The front cutters sit ahead of the inner lanes (the right one at +x, the left mirrored), at
