@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/widgets.h"
+#include "session/tuning.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ platform::Routine Reklamrp::ShowRewardedAdRep() {
   const int press = press_;
   float waited = 0.0F;
   while (videoPending_ && press == press_) {
-    if (waited >= kVideoWaitSeconds) {
+    if (waited >= tuning::kVideoWaitSeconds) {
       endWait();
       noTxt->setActive(true);
       co_return;

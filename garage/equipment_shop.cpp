@@ -19,11 +19,8 @@ namespace {
 
 using platform::SceneObject;
 
-constexpr int kCutterPrice = 300;
-constexpr int kOpeningTimePrice = 2;
-// How long an opened side section stays out, normally and with the upgrade (seconds); the
-// labels show the same figures.
-constexpr float kNormalOpening = 1.3F;
+// How long an opened side section stays out with the upgrade (seconds); the labels show this
+// figure and the normal one.
 constexpr float kLongOpening = 2.3F;
 constexpr std::string_view kNormalOpeningText = "1.3";
 constexpr std::string_view kLongOpeningText = "2.3";
@@ -105,7 +102,8 @@ void Panelgecis::donanimKontrol() {
   }
   for (const OpeningItem& item : kOpenings) {
     const bool owned = prefs.getInt(item.ownedKey) == 1;
-    item.seconds(engine()) = owned ? kLongOpening : kNormalOpening;
+    item.seconds(engine()) =
+        owned ? kLongOpening : GameSession::MobileInputPart::kNormalOpenSeconds;
     (this->*item.label)->setText(std::string(owned ? kLongOpeningText : kNormalOpeningText));
   }
 }

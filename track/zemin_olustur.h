@@ -28,6 +28,7 @@ class ZeminOlustur : public platform::Component {
   static constexpr float kZ1Length = 258.84F;
   static constexpr float kZ2Length = 245.98F;
   static constexpr float kZ3Length = 136.9F;
+  static constexpr std::array<float, 3> kLengths = {kZ1Length, kZ2Length, kZ3Length};
   // Where a placed magnet object sits under its magnet position (metres, local).
   static constexpr float kMagnetDrop = -0.76F;
 
