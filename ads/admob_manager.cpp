@@ -280,3 +280,9 @@ const platform::OperationTable& AdmobManager::operations() const {
   });
   return table;
 }
+
+std::vector<platform::WiredField> AdmobManager::requiredFields() const {
+  return {
+      {"ConsentDisplay", ConsentDisplay},
+  };
+}

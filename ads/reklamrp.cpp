@@ -141,3 +141,10 @@ const platform::OperationTable& Reklamrp::operations() const {
   });
   return table;
 }
+
+std::vector<platform::WiredField> Reklamrp::requiredFields() const {
+  return {
+      {"rekBtnn", rekBtnn}, {"rekBtn", rekBtn}, {"watcTxt", watcTxt}, {"rpImage", rpImage},
+      {"noTxt", noTxt},     {"rekYok", rekYok}, {"rpTxt", rpTxt},     {"rp", rp},
+  };
+}

@@ -54,6 +54,7 @@ class Reklamrp : public platform::Component {
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "Reklamrp"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   // The press no longer waits: the button comes back up with its badge and the offer is

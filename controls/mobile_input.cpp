@@ -99,3 +99,12 @@ const platform::OperationTable& MobileInput::operations() const {
   });
   return table;
 }
+
+std::vector<platform::WiredField> MobileInput::requiredFields() const {
+  std::vector<platform::WiredField> fields = SwipeController::requiredFields();
+  fields.insert(fields.end(), {
+                                  {"mp5", mp5},
+                                  {"mpFive", mpFive},
+                              });
+  return fields;
+}

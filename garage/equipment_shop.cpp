@@ -75,7 +75,9 @@ const std::array<OpeningItem, 2> kOpenings = {{
 }};
 
 void playOn(SceneObject* object, std::string_view clip) {
-  object->getComponent<platform::Animator>()->play(clip);
+  if (auto* player = object->getComponent<platform::Animator>()) {
+    player->play(clip);
+  }
 }
 
 cutter_wear::Marks marksOf(const Panelgecis& shop, const CutterItem& item) {

@@ -224,6 +224,7 @@ class Panelgecis : public platform::Component {
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "Panelgecis"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   // Parses the sixteen colours from their codes.

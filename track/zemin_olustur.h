@@ -180,6 +180,7 @@ class ZeminOlustur : public platform::Component {
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "ZeminOlustur"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   // Build, clean-up and recycle of segment 0, 1 or 2; a recycle moves the segment to `offset`
