@@ -19,10 +19,9 @@ namespace {
 
 using platform::SceneObject;
 
-// How long an opened side section stays out with the upgrade (seconds); the labels show this
-// figure and the normal one.
+// How long an opened side section stays out with the upgrade (seconds), and what its label
+// shows then.
 constexpr float kLongOpening = 2.3F;
-constexpr std::string_view kNormalOpeningText = "1.3";
 constexpr std::string_view kLongOpeningText = "2.3";
 
 // A cutter pair on sale: its keys, the two cutters on the car, the flag the contacts read, the

@@ -213,6 +213,8 @@ class Panelgecis : public platform::Component {
   // The equipment shop's prices: a cutter pair in coins, a longer opening time in palms.
   static constexpr int kCutterPrice = 300;
   static constexpr int kOpeningTimePrice = 2;
+  // What the opening-time labels show without the upgrade.
+  static constexpr std::string_view kNormalOpeningText = "1.3";
 
   // Buys the front / side cutters for kCutterPrice coins.
   void frontCutterBuy();

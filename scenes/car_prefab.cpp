@@ -54,7 +54,8 @@ platform::SceneObject& buildSection(platform::Engine& engine, platform::SceneObj
                                     const CarPaint& paint, float side, const std::string& name,
                                     const std::string& openClip, const std::string& closeClip) {
   platform::SceneObject& mount = engine.createObject(name + "Mount", &car);
-  mount.setLocalPosition({side * tuning::kSectionMountX, -0.04F, -0.1F});
+  mount.setLocalPosition(
+      {side * tuning::kSectionMountX, tuning::kSectionMountY, tuning::kSectionMountZ});
   platform::SceneObject& section = engine.createObject(name, &mount);
   section.addComponent<platform::BoxCollider>().setSize(tuning::kSectionSize);
   addReachVolume(engine, section, tuning::kSectionSize, tuning::kSectionReachSide);

@@ -404,10 +404,12 @@ void buildEquipmentShop(platform::Engine& engine, SceneObject* canvas, Panelgeci
       buildItem(engine, &card, 3, "LEFT OPENING", "Longer, for the next run", openingTimePrice,
                 "leftOpentimeBuy", &Panelgecis::leftOpentimeBuy, garage, garage.buy4, garage.onay4);
   const Place timeSpot{{160.0F, 70.0F}, {0.0F, 0.0F}, {150, 55}};
-  garage.rightT = &ui_kit::label(engine, "rightT", &right, timeSpot, "1.3", 46.0F, palette::kInk,
+  garage.rightT = &ui_kit::label(engine, "rightT", &right, timeSpot,
+                                 std::string(Panelgecis::kNormalOpeningText), 46.0F, palette::kInk,
                                  TextAlignment::kCentre, true);
-  garage.leftT = &ui_kit::label(engine, "leftT", &left, timeSpot, "1.3", 46.0F, palette::kInk,
-                                TextAlignment::kCentre, true);
+  garage.leftT =
+      &ui_kit::label(engine, "leftT", &left, timeSpot, std::string(Panelgecis::kNormalOpeningText),
+                     46.0F, palette::kInk, TextAlignment::kCentre, true);
   for (SceneObject* row : {&right, &left}) {
     ui_kit::label(engine, row->name() + "Unit", row, {{300.0F, 60.0F}, {0.0F, 0.0F}, {380, 55}},
                   "seconds open", 34.0F, palette::kInk, TextAlignment::kLeft);

@@ -138,8 +138,11 @@ inline constexpr int kCarFloorLayer = 2;
 // --- Side sections ------------------------------------------------------------------------
 // A closed section sits over its inner lane; the opening clip slides it out by 0.9 to the
 // outer lane, beyond the 0.737 that counts as fully open; the closing clip brings it to 0.
-inline constexpr float kSectionMountX = 0.9F;
-inline constexpr float kSectionTravel = 0.9F;
+inline constexpr float kSectionMountX = kLaneX[2];
+inline constexpr float kSectionTravel = kLaneX[3] - kLaneX[2];
+// The sections' mounts sit this far below the chassis centre, and this far back.
+inline constexpr float kSectionMountY = -0.04F;
+inline constexpr float kSectionMountZ = -0.1F;
 inline constexpr platform::Vec3 kSectionSize{0.56F, 0.36F, 2.2F};
 // A section's wedge nose, ahead of its shell; a broken section's nose part has the same place.
 inline constexpr platform::Vec3 kSectionNoseAt{0.0F, -0.04F, kSectionSize.z * 0.5F + 0.2F};
@@ -175,7 +178,7 @@ inline constexpr float kLoosePartTumble = 4.0F;
 // the sections' height. Their triggers reach 2.6 ahead of the car's centre, further than any
 // other volume of the car (the body's reaches 2.1, a section's 1.8), so an inner-lane obstacle
 // meets them first and uses a front charge.
-inline constexpr platform::Vec3 kFrontCutterAt{0.9F, -0.04F, 1.6F};
+inline constexpr platform::Vec3 kFrontCutterAt{kLaneX[2], kSectionMountY, 1.6F};
 inline constexpr platform::Vec3 kFrontCutterTriggerSize{0.7F, 0.46F, 1.2F};
 inline constexpr platform::Vec3 kFrontCutterTriggerCentre{0.0F, 0.0F, 0.4F};
 // The side cutters ride on the sections' outer flanks. Their triggers wrap the whole section a
