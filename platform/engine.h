@@ -184,6 +184,10 @@ class Engine {
   // Rises each time an object's active-in-scene state or a component's enabled flag changes:
   // services that keep lists of live components rebuild them when it moves.
   [[nodiscard]] std::uint64_t activityStamp() const { return activityStamp_; }
+  // An object changed parent.
+  void hierarchyChanged() { ++hierarchyStamp_; }
+  // Rises each time an object changes parent: lists kept in scene order re-sort when it moves.
+  [[nodiscard]] std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
   [[nodiscard]] std::vector<SceneObject*>& rootList() { return roots_; }
   [[nodiscard]] bool inFrame() const { return inFrame_; }
 
@@ -235,6 +239,7 @@ class Engine {
   std::uint64_t nextAttachOrder_ = 0;
   std::uint64_t poseStamps_ = 0;
   std::uint64_t activityStamp_ = 0;
+  std::uint64_t hierarchyStamp_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> startBatch_;
   std::vector<SceneObject*> destroyObjects_;

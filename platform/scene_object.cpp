@@ -67,6 +67,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   oldSiblings.erase(std::find(oldSiblings.begin(), oldSiblings.end(), this));
   parent_ = parent;
   siblings().push_back(this);
+  engine_->hierarchyChanged();
 
   if (keepWorldPose) {
     localPosition_ = localPositionFor(worldPosition);

@@ -9,6 +9,7 @@
 
 #include "platform/graphics/blob_shadow.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/draw_lists.h"
 #include "platform/graphics/fog.h"
 #include "platform/graphics/light.h"
 #include "platform/graphics/mesh_renderer.h"
@@ -282,9 +283,7 @@ void SceneRenderer::draw(const platform::Engine& engine, int width, int height) 
   const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
   frame.planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
 
-  for (const platform::SceneObject* root : engine.roots()) {
-    collect(*root, frame);
-  }
+  collect(engine, frame);
 
   if (light_ != nullptr) {
     frame.towardLight = -glm::normalize(light_->direction());
@@ -343,53 +342,60 @@ void SceneRenderer::draw(const platform::Engine& engine, int width, int height) 
   stats_.meshesCached = meshes_.size();
 }
 
-void SceneRenderer::collect(const platform::SceneObject& object, const Frame& frame) {
-  if (!object.activeInHierarchy()) {
+void SceneRenderer::collect(const platform::Engine& engine, const Frame& frame) {
+  platform::DrawLists* lists = platform::DrawLists::of(engine);
+  if (lists == nullptr) {
     return;
   }
-  const platform::ParticleSystem* particles = nullptr;
-  const platform::ParticleBlending* blending = nullptr;
-  for (const auto& component : object.components()) {
-    const platform::Component* part = component.get();
-    if (!part->enabled()) {
-      continue;
-    }
-    if (const auto* renderer = dynamic_cast<const platform::MeshRenderer*>(part)) {
-      addRenderer(object, *renderer, frame);
-    } else if (const auto* shadow = dynamic_cast<const platform::BlobShadow*>(part)) {
-      const Vec3 at(object.drawMatrix()[3]);
-      const float height = at.y - shadow->groundHeight();
-      const float fade = std::clamp(1.0F - height / (4.0F * shadow->radius()), 0.0F, 1.0F);
-      Colour colour = kShadowTint;
-      colour.a = std::clamp(shadow->opacity(), 0.0F, 1.0F) * fade;
-      if (colour.a > 0.0F &&
-          !frame.outside({at.x, shadow->groundHeight(), at.z}, shadow->radius())) {
-        pushInstance(shadowInstances_, {at.x, shadow->groundHeight() + kShadowLift, at.z},
-                     2.0F * shadow->radius(), colour);
-        ++stats_.shadows;
-      }
-    } else if (const auto* system = dynamic_cast<const platform::ParticleSystem*>(part)) {
-      particles = system;
-    } else if (const auto* blend = dynamic_cast<const platform::ParticleBlending*>(part)) {
-      blending = blend;
-    } else if (const auto* light = dynamic_cast<const platform::Light*>(part)) {
-      light_ = light_ != nullptr ? light_ : light;
-    } else if (const auto* fog = dynamic_cast<const platform::Fog*>(part)) {
-      fog_ = fog_ != nullptr ? fog_ : fog;
+  for (const platform::MeshRenderer* renderer :
+       lists->inSceneOrder<platform::MeshRenderer>(engine)) {
+    if (renderer->isActiveAndEnabled()) {
+      addRenderer(renderer->object(), *renderer, frame);
     }
   }
-  if (particles != nullptr) {
-    const bool additive =
-        blending != nullptr && blending->blend() == platform::ParticleBlend::kAdditive;
-    std::vector<float>& out = additive ? additiveParticles_ : alphaParticles_;
-    for (const platform::Particle& particle : particles->particles()) {
-      pushInstance(out, particle.position, particle.size, particle.colour);
+  for (const platform::BlobShadow* shadow : lists->inSceneOrder<platform::BlobShadow>(engine)) {
+    if (shadow->isActiveAndEnabled()) {
+      addShadow(*shadow, frame);
     }
-    stats_.particles += particles->particles().size();
   }
-  for (const platform::SceneObject* child : object.children()) {
-    collect(*child, frame);
+  for (const platform::ParticleSystem* system :
+       lists->inSceneOrder<platform::ParticleSystem>(engine)) {
+    if (system->isActiveAndEnabled()) {
+      addParticles(*system);
+    }
   }
+  const auto firstRunning = [](const auto& list) {
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [](const auto* each) { return each->isActiveAndEnabled(); });
+    return found != list.end() ? *found : nullptr;
+  };
+  light_ = firstRunning(lists->inSceneOrder<platform::Light>(engine));
+  fog_ = firstRunning(lists->inSceneOrder<platform::Fog>(engine));
+}
+
+void SceneRenderer::addShadow(const platform::BlobShadow& shadow, const Frame& frame) {
+  const Vec3 at(shadow.object().drawMatrix()[3]);
+  const float height = at.y - shadow.groundHeight();
+  const float fade = std::clamp(1.0F - height / (4.0F * shadow.radius()), 0.0F, 1.0F);
+  Colour colour = kShadowTint;
+  colour.a = std::clamp(shadow.opacity(), 0.0F, 1.0F) * fade;
+  if (colour.a > 0.0F && !frame.outside({at.x, shadow.groundHeight(), at.z}, shadow.radius())) {
+    pushInstance(shadowInstances_, {at.x, shadow.groundHeight() + kShadowLift, at.z},
+                 2.0F * shadow.radius(), colour);
+    ++stats_.shadows;
+  }
+}
+
+void SceneRenderer::addParticles(const platform::ParticleSystem& system) {
+  // The object's blending, when it has one that is enabled; else alpha blending.
+  const auto* blending = system.object().getComponent<platform::ParticleBlending>();
+  const bool additive = blending != nullptr && blending->enabled() &&
+                        blending->blend() == platform::ParticleBlend::kAdditive;
+  std::vector<float>& out = additive ? additiveParticles_ : alphaParticles_;
+  for (const platform::Particle& particle : system.particles()) {
+    pushInstance(out, particle.position, particle.size, particle.colour);
+  }
+  stats_.particles += system.particles().size();
 }
 
 void SceneRenderer::addRenderer(const platform::SceneObject& object,

@@ -13,9 +13,11 @@
 #include "render/mesh_cache.h"
 
 namespace platform {
+class BlobShadow;
 class Fog;
 class Light;
 class MeshRenderer;
+class ParticleSystem;
 }  // namespace platform
 
 namespace render {
@@ -40,9 +42,10 @@ struct SceneStats {
   std::size_t shadows = 0;
 };
 
-// The 3D pass of a forward renderer. Each frame it reads the scene (never changing it):
-// the main camera (platform::mainCamera: the first enabled camera on an active object marked
-// main, else the first one, depth first) gives the view; the first enabled Light and Fog on
+// The 3D pass of a forward renderer. Each frame it reads the scene (never changing it) through
+// the engine's DrawLists, the components it draws kept in scene order, rather than a search of
+// every object: the main camera (platform::mainCamera: the first enabled camera on an active object
+// marked main, else the first one, depth first) gives the view; the first enabled Light and Fog on
 // active objects give the light and the haze. It draws a sky that meets the fog colour at the
 // horizon, then the visible MeshRenderers of active objects, the BlobShadows, and the live
 // particles of each running ParticleSystem as camera-facing soft discs. Needs a current GL ES
@@ -75,7 +78,10 @@ class SceneRenderer {
   };
   struct Frame;
 
-  void collect(const platform::SceneObject& object, const Frame& frame);
+  // Takes what the frame draws from the engine's DrawLists.
+  void collect(const platform::Engine& engine, const Frame& frame);
+  void addShadow(const platform::BlobShadow& shadow, const Frame& frame);
+  void addParticles(const platform::ParticleSystem& system);
   void addRenderer(const platform::SceneObject& object, const platform::MeshRenderer& renderer,
                    const Frame& frame);
   void drawSky(const Frame& frame);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/graphics/draw_lists.h"
 
 namespace platform {
 
@@ -25,7 +26,11 @@ class BlobShadow : public Component {
 
   [[nodiscard]] std::string_view typeName() const override { return "BlobShadow"; }
 
+  // Joins the engine's DrawLists.
+  void awake() override { drawn_.join(*this, engine()); }
+
  private:
+  DrawListEntry<BlobShadow> drawn_;
   float radius_ = 0.5F;
   float opacity_ = 0.5F;
   float groundHeight_ = 0.0F;

@@ -3,38 +3,9 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/graphics/draw_lists.h"
 
 namespace platform {
-namespace {
-
-// Depth first: the first running camera, and the first running one marked main.
-void collectCameras(const SceneObject& object, Camera*& first, Camera*& main) {
-  if (!object.activeInHierarchy()) {
-    return;
-  }
-  for (const auto& component : object.components()) {
-    auto* camera = dynamic_cast<Camera*>(component.get());
-    if (camera == nullptr || !camera->enabled()) {
-      continue;
-    }
-    if (first == nullptr) {
-      first = camera;
-    }
-    if (main == nullptr && camera->isMain()) {
-      main = camera;
-      return;
-    }
-  }
-  for (const SceneObject* child : object.children()) {
-    collectCameras(*child, first, main);
-    if (main != nullptr) {
-      return;
-    }
-  }
-}
-
-}  // namespace
-
 Mat4 Camera::viewMatrix() const {
   // The inverse of the pose the camera is drawn at (scale ignored), then forward (+z) into
   // view -z.
@@ -66,12 +37,20 @@ ViewRay Camera::screenToRay(Vec2 screen, Vec2 viewport) const {
 }
 
 Camera* mainCamera(const Engine& engine) {
+  DrawLists* lists = DrawLists::of(engine);
+  if (lists == nullptr) {
+    return nullptr;
+  }
   Camera* first = nullptr;
-  Camera* main = nullptr;
-  for (const SceneObject* root : engine.roots()) {
-    collectCameras(*root, first, main);
-    if (main != nullptr) {
-      return main;
+  for (Camera* camera : lists->inSceneOrder<Camera>(engine)) {
+    if (!camera->isActiveAndEnabled()) {
+      continue;
+    }
+    if (camera->isMain()) {
+      return camera;
+    }
+    if (first == nullptr) {
+      first = camera;
     }
   }
   return first;

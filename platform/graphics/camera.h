@@ -2,6 +2,7 @@
 
 #include "platform/colour.h"
 #include "platform/component.h"
+#include "platform/graphics/draw_lists.h"
 #include "platform/math.h"
 
 namespace platform {
@@ -52,7 +53,11 @@ class Camera : public Component {
 
   [[nodiscard]] std::string_view typeName() const override { return "Camera"; }
 
+  // Joins the engine's DrawLists.
+  void awake() override { drawn_.join(*this, engine()); }
+
  private:
+  DrawListEntry<Camera> drawn_;
   float fieldOfView_ = 60.0F;
   float nearClip_ = 0.3F;
   float farClip_ = 1000.0F;
@@ -61,8 +66,8 @@ class Camera : public Component {
 };
 
 // The camera that renders: among the enabled cameras on active objects, the first marked main,
-// else the first one (depth first over the scene); nullptr when there is none. Walks the scene,
-// so call it once a frame.
+// else the first one (depth first over the scene); nullptr when there is none or the engine
+// has no DrawLists (see DrawLists::of).
 Camera* mainCamera(const Engine& engine);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/colour.h"
 #include "platform/component.h"
+#include "platform/graphics/draw_lists.h"
 
 namespace platform {
 
@@ -24,7 +25,11 @@ class Fog : public Component {
 
   [[nodiscard]] std::string_view typeName() const override { return "Fog"; }
 
+  // Joins the engine's DrawLists.
+  void awake() override { drawn_.join(*this, engine()); }
+
  private:
+  DrawListEntry<Fog> drawn_;
   std::optional<Colour> colour_;
   float startDistance_ = 40.0F;
   float endDistance_ = 120.0F;

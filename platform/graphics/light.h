@@ -2,6 +2,7 @@
 
 #include "platform/colour.h"
 #include "platform/component.h"
+#include "platform/graphics/draw_lists.h"
 #include "platform/math.h"
 #include "platform/scene_object.h"
 
@@ -25,7 +26,11 @@ class Light : public Component {
 
   [[nodiscard]] std::string_view typeName() const override { return "Light"; }
 
+  // Joins the engine's DrawLists.
+  void awake() override { drawn_.join(*this, engine()); }
+
  private:
+  DrawListEntry<Light> drawn_;
   Colour colour_ = Colour::white();
   float intensity_ = 1.0F;
   Colour ambient_{0.4F, 0.4F, 0.45F, 1.0F};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/graphics/draw_lists.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh.h"
 
@@ -49,7 +50,11 @@ class MeshRenderer : public Component {
 
   [[nodiscard]] std::string_view typeName() const override { return "MeshRenderer"; }
 
+  // Joins the engine's DrawLists.
+  void awake() override { drawn_.join(*this, engine()); }
+
  private:
+  DrawListEntry<MeshRenderer> drawn_;
   std::shared_ptr<const Mesh> mesh_;
   std::vector<std::shared_ptr<Material>> materials_;
   bool visible_ = true;

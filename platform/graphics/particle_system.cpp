@@ -148,6 +148,7 @@ void ParticleSystem::emitOne() {
 }
 
 void ParticleSystem::awake() {
+  drawn_.join(*this, engine());
   simulation_ = engine().subsystem<ParticleSimulation>();
   if (simulation_ != nullptr) {
     simulation_->add(*this);

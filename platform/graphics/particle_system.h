@@ -6,6 +6,7 @@
 
 #include "platform/colour.h"
 #include "platform/component.h"
+#include "platform/graphics/draw_lists.h"
 #include "platform/math.h"
 
 namespace platform {
@@ -105,7 +106,7 @@ class ParticleSystem : public Component {
   // Ages, moves and retires particles, then emits, over `seconds` (the simulation's step).
   void simulate(float seconds);
 
-  // Joins the engine's ParticleSimulation (one log line when there is none).
+  // Joins the engine's ParticleSimulation (one log line when there is none) and its DrawLists.
   void awake() override;
   // Plays when playOnStart is set.
   void start() override;
@@ -116,6 +117,7 @@ class ParticleSystem : public Component {
   void emitOne();
 
   ParticleSimulation* simulation_ = nullptr;
+  DrawListEntry<ParticleSystem> drawn_;
   ParticleSettings settings_;
   std::vector<Particle> particles_;
   std::size_t maxParticles_;

@@ -4,8 +4,11 @@
 
 #include "platform/engine.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/draw_lists.h"
+#include "platform/graphics/light.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh_renderer.h"
+#include "platform/graphics/particle_simulation.h"
 
 namespace {
 
@@ -80,6 +83,7 @@ TEST_F(CameraTest, ScreenToRayPassesThroughThePointSeenThere) {
 
 TEST(MainCamera, MarkedCameraWinsAndStoppedCamerasDoNotCount) {
   Engine engine(quiet());
+  engine.addSubsystem<platform::ParticleSimulation>();
   Camera* first = nullptr;
   Camera* marked = nullptr;
   Camera* disabled = nullptr;
@@ -99,6 +103,49 @@ TEST(MainCamera, MarkedCameraWinsAndStoppedCamerasDoNotCount) {
   EXPECT_EQ(platform::mainCamera(engine), marked);
   marked->object().setActive(false);
   first->setEnabled(false);
+  EXPECT_EQ(platform::mainCamera(engine), nullptr);
+}
+
+TEST(DrawLists, ListsFollowTheSceneOrderThroughLateJoinsNewParentsAndDestruction) {
+  Engine engine(quiet());
+  engine.addSubsystem<platform::ParticleSimulation>();
+  Camera* first = nullptr;
+  Camera* second = nullptr;
+  platform::Light* early = nullptr;
+  platform::Light* late = nullptr;
+  engine.openScene("t", [&](Engine& e) {
+    auto& a = e.createObject("a");
+    auto& b = e.createObject("b");
+    first = &a.addComponent<Camera>();
+    second = &b.addComponent<Camera>();
+    early = &b.addComponent<platform::Light>();
+  });
+  platform::DrawLists* lists = platform::DrawLists::of(engine);
+  ASSERT_NE(lists, nullptr);
+  EXPECT_EQ(platform::mainCamera(engine), first);
+
+  // A light that joins later on an earlier object comes first in scene order.
+  late = &first->object().addComponent<platform::Light>();
+  const auto& lights = lists->inSceneOrder<platform::Light>(engine);
+  ASSERT_EQ(lights.size(), 2U);
+  EXPECT_EQ(lights[0], late);
+  EXPECT_EQ(lights[1], early);
+
+  // Under "b", "a" now comes after it, depth first.
+  first->object().setParent(&second->object());
+  EXPECT_EQ(platform::mainCamera(engine), second);
+  EXPECT_EQ(lists->inSceneOrder<platform::Light>(engine).front(), early);
+
+  engine.destroy(second->object());
+  engine.tick(0.02F);
+  EXPECT_EQ(platform::mainCamera(engine), nullptr) << "the cameras went with their objects";
+  EXPECT_TRUE(lists->inSceneOrder<platform::Light>(engine).empty());
+}
+
+TEST(DrawLists, AnEngineWithoutTheGraphicsServiceHasNone) {
+  Engine engine(quiet());
+  engine.openScene("t", [](Engine& e) { e.createObject("eye").addComponent<Camera>(); });
+  EXPECT_EQ(platform::DrawLists::of(engine), nullptr);
   EXPECT_EQ(platform::mainCamera(engine), nullptr);
 }
 

@@ -46,7 +46,7 @@ TEST_F(SceneWiringTest, EveryRegisteredSceneWiresEveryFieldItsComponentsNeed) {
 TEST_F(SceneWiringTest, AFieldLeftEmptyIsNamedWithItsComponentAndObject) {
   engine_.openScene(scene_names::kGame);
   ASSERT_TRUE(platform::wiringFaults(engine_).empty());
-  Yandin* countdown = engine_.findComponent<Yandin>();
+  auto* countdown = engine_.findComponent<Yandin>();
   ASSERT_NE(countdown, nullptr);
   countdown->timee = nullptr;
   const std::vector<std::string> faults = platform::wiringFaults(engine_);
@@ -57,7 +57,7 @@ TEST_F(SceneWiringTest, AFieldLeftEmptyIsNamedWithItsComponentAndObject) {
 
 TEST_F(SceneWiringTest, AFieldPointingOutsideTheSceneIsNamed) {
   engine_.openScene(scene_names::kGame);
-  Yandin* countdown = engine_.findComponent<Yandin>();
+  auto* countdown = engine_.findComponent<Yandin>();
   ASSERT_NE(countdown, nullptr);
   platform::Engine other(quiet());
   platform::SceneObject* stranger = nullptr;

@@ -23,6 +23,7 @@
 #include "platform/graphics/light.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh_renderer.h"
+#include "platform/graphics/particle_simulation.h"
 #include "platform/graphics/texture.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_rect.h"
@@ -114,6 +115,8 @@ class WindowTest : public testing::Test {
     input_ = &engine_->addSubsystem<platform::Input>();
     engine_->addSubsystem<platform::UiSystem>(*engine_, *input_);
     library_ = &engine_->addSubsystem<platform::TextureLibrary>();
+    // Keeps the lists of what is drawn.
+    engine_->addSubsystem<platform::ParticleSimulation>();
     engine_->openScene("fixture", [this](Engine& e) { build(e); });
     window_ = std::make_unique<app::WindowApp>(*engine_, app::WindowSettings{kWidth, kHeight});
   }
