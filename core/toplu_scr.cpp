@@ -3,13 +3,6 @@
 #include <string>
 
 #include "ads/reklamrp.h"
-#include "contact/coin.h"
-#include "controls/mobile_input.h"
-#include "controls/mobiletouchbas.h"
-#include "core/number_format.h"
-#include "core/saved_count.h"
-#include "core/saved_keys.h"
-#include "core/scene_names.h"
 #include "core/simple_car_control.h"
 #include "core/speed_table.h"
 #include "platform/ads/advertising.h"
@@ -21,6 +14,10 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/widgets.h"
+#include "session/number_format.h"
+#include "session/saved_count.h"
+#include "session/saved_keys.h"
+#include "session/scene_names.h"
 
 namespace {
 
@@ -69,8 +66,8 @@ void TopluScr::start() {
     freeText->setActive(false);
   }
   // No swipes on the main menu; the run's start enables the controller it uses.
-  direc->getComponent<MobileInput>()->setEnabled(false);
-  direc->getComponent<Mobiletouchbas>()->setEnabled(false);
+  swipeControl->setEnabled(false);
+  tutorialControl->setEnabled(false);
   startColour = *platform::parseHtmlColour("#8C0600");
   endColour = *platform::parseHtmlColour("#001FFF");
   ps1 = pt1->getComponent<platform::ParticleSystem>();
@@ -108,10 +105,10 @@ void TopluScr::tapToplay() {
   animatorOf(oyuniciMenu->child(0))->play("ustKayanim");
 
   if (prefs.getInt(keys::kFirstRunDue) == 1) {
-    direc->getComponent<Mobiletouchbas>()->setEnabled(true);
+    tutorialControl->setEnabled(true);
     geciciEngel->setActive(true);
   } else {
-    direc->getComponent<MobileInput>()->setEnabled(true);
+    swipeControl->setEnabled(true);
   }
 
   anamenucpp->setText(std::to_string(prefs.getInt(keys::kCups)));
@@ -194,7 +191,7 @@ void TopluScr::yavaslatBack() { durum2 = false; }
 void TopluScr::colorBack() {
   ps1->setStartColour(platform::Colour::white(), platform::Colour::black());
   ps2->setStartColour(platform::Colour::white(), platform::Colour::black());
-  Coin::jumping(engine()) = false;
+  gameSession(engine()).coin.jumping = false;  // Coin.jumping
 }
 
 void TopluScr::oyunPause() {

@@ -8,7 +8,6 @@
 #include "contact/carpma.h"
 #include "contact/coin.h"
 #include "controls/mobile_input.h"
-#include "core/saved_keys.h"
 #include "endrun/yandin.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -18,6 +17,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/widgets.h"
 #include "scenes/tuning.h"
+#include "session/saved_keys.h"
 #include "tests/run/game_fixture.h"
 
 namespace {

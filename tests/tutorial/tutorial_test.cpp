@@ -9,7 +9,6 @@
 #include "contact/coin.h"
 #include "controls/mobile_input.h"
 #include "controls/mobiletouchbas.h"
-#include "core/saved_keys.h"
 #include "core/toplu_scr.h"
 #include "platform/anim/animator.h"
 #include "platform/fadeable.h"
@@ -17,6 +16,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/widgets.h"
 #include "scenes/tuning.h"
+#include "session/saved_keys.h"
 #include "tests/run/game_fixture.h"
 
 namespace {
