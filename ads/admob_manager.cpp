@@ -275,3 +275,9 @@ const platform::OperationTable& AdmobManager::operations() const {
   });
   return table;
 }
+
+std::vector<platform::WiredField> AdmobManager::requiredFields() const {
+  return {
+      {"ConsentDisplay", ConsentDisplay},
+  };
+}

@@ -130,6 +130,7 @@ class AdmobManager : public platform::Component {
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "AdmobManager"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   using HandlerId = std::uint64_t;

@@ -10,6 +10,7 @@
 #include "platform/ui/widgets.h"
 #include "session/saved_count.h"
 #include "session/saved_keys.h"
+#include "session/tuning.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ platform::Routine Reklamrp::ShowRewardedAdRep() {
   const int press = press_;
   float waited = 0.0F;
   while (videoPending_ && press == press_) {
-    if (waited >= kVideoWaitSeconds) {
+    if (waited >= tuning::kVideoWaitSeconds) {
       endWait();
       noTxt->setActive(true);
       co_return;
@@ -139,4 +140,11 @@ const platform::OperationTable& Reklamrp::operations() const {
       {"reklamBasla", &Reklamrp::reklamBasla},
   });
   return table;
+}
+
+std::vector<platform::WiredField> Reklamrp::requiredFields() const {
+  return {
+      {"rekBtnn", rekBtnn}, {"rekBtn", rekBtn}, {"watcTxt", watcTxt}, {"rpImage", rpImage},
+      {"noTxt", noTxt},     {"rekYok", rekYok}, {"rpTxt", rpTxt},     {"rp", rp},
+  };
 }

@@ -44,7 +44,7 @@ class Reklamrp : public platform::Component {
   // Starts waiting for the video.
   void reklamBasla();
   // Waits frame by frame until the video placement is ready, then shows it; after
-  // kVideoWaitSeconds without one it gives up, shows `noTxt` and opens the offer again.
+  // tuning::kVideoWaitSeconds without one it gives up, shows `noTxt` and opens the offer again.
   platform::Routine ShowRewardedAdRep();
   // A run starts: a press still waiting for its video gives up (no video may open over the
   // run) and the offer opens again.
@@ -52,11 +52,9 @@ class Reklamrp : public platform::Component {
   // Pays one repair kit for a video watched to its end.
   void HandleShowResults(platform::ShowResult result);
 
-  // How long a press waits for a video, in seconds of game time.
-  static constexpr float kVideoWaitSeconds = 5.0F;
-
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "Reklamrp"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   // The press no longer waits: the button comes back up with its badge and the offer is

@@ -2,16 +2,17 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "session/tuning.h"
 
 // Throws the loose parts below its object apart each time the object is shown: each part that
 // carries a rigid body flies out from the object's centre, the way it sits, and up.
 class BreakApart : public platform::Component {
  public:
   // Metres per second outwards per metre of a part's offset from the centre, and upwards.
-  float spread = 4.0F;
-  float lift = 3.0F;
+  float spread = tuning::kLoosePartSpread;
+  float lift = tuning::kLoosePartLift;
   // Radians per second of tumble about the part's offset.
-  float tumble = 4.0F;
+  float tumble = tuning::kLoosePartTumble;
 
   // Sets every loose part's velocity and spin.
   void onEnable() override;

@@ -257,3 +257,31 @@ const platform::OperationTable& Carpma::operations() const {
   });
   return table;
 }
+
+std::vector<platform::WiredField> Carpma::requiredFields() const {
+  return {
+      {"miknatis", miknatis},
+      {"yandinPanel", yandinPanel},
+      {"yandinPanelget", yandinPanelget},
+      {"loadPanel", loadPanel},
+      {"oyuniciMenu", oyuniciMenu},
+      {"rpeir", rpeir},
+      {"yetrp", yetrp},
+      {"carsolA", carsolA},
+      {"carsagA", carsagA},
+      {"sagA", sagA},
+      {"solA", solA},
+      {"carA", carA},
+      {"rpText", rpText},
+      {"mp5", mp5},
+      {"mp1", mp1},
+      {"mp3", mp3},
+      {"mpFive", mpFive},
+      {"mpOne", mpOne},
+      {"mpThree", mpThree},
+      {"direc", direc},
+      {"rpbtn", rpbtn},
+      {"rekbtn", rekbtn},
+      {"rp2btn", rp2btn},
+  };
+}

@@ -31,7 +31,9 @@ void switchSlot(std::uint8_t& slot) { slot = slot == 0 ? 1 : 0; }
 void raiseHint(Coin& contact, bool& raised, const char* clip) {
   TopluScr::oyunBasladi(contact.engine()) = false;
   contact.geciciPanel->setActive(true);
-  contact.touchKay->getComponent<platform::Animator>()->play(clip);
+  if (auto* hint = contact.touchKay->getComponent<platform::Animator>()) {
+    hint->play(clip);
+  }
   raised = true;
   // The car stands still where it is until the hint's swipe.
   contact.rbca->setKinematic(true);
@@ -109,7 +111,9 @@ void Coin::takeJump(platform::SceneObject& hit) {
   mpSix->playOneShot(jumM);
   hit.setActive(false);
   jumping(engine()) = true;
-  handlerGame->getComponent<TopluScr>()->carJumping();
+  if (auto* run = handlerGame->getComponent<TopluScr>()) {
+    run->carJumping();
+  }
 }
 
 void Coin::cutObstacle(platform::SceneObject& hit) {
@@ -181,4 +185,41 @@ void Coin::geciciBas(platform::Collider& coll) {
 const platform::OperationTable& Coin::operations() const {
   static const auto table = platform::operationsOf<Coin>({{"mikKapa", &Coin::mikKapa}});
   return table;
+}
+
+std::vector<platform::WiredField> Coin::requiredFields() const {
+  return {
+      {"toplanancTxt", toplanancTxt},
+      {"toplananpTxt", toplananpTxt},
+      {"miknatisCollider", miknatisCollider},
+      {"aracSag", aracSag},
+      {"aracSol", aracSol},
+      {"part1", part1},
+      {"part2", part2},
+      {"part3", part3},
+      {"palmiyePart", palmiyePart},
+      {"miknatisPart", miknatisPart},
+      {"poolC1", poolC1},
+      {"poolC2", poolC2},
+      {"poolC3", poolC3},
+      {"carClon", carClon},
+      {"sag", sag},
+      {"sol", sol},
+      {"car", car},
+      {"handlerGame", handlerGame},
+      {"rbca", rbca},
+      {"touchKay", touchKay},
+      {"geciciPanel", geciciPanel},
+      {"mp2", mp2},
+      {"mp4", mp4},
+      {"mp1", mp1},
+      {"mp6", mp6},
+      {"mp3", mp3},
+      {"mpOne", mpOne},
+      {"mpTwo", mpTwo},
+      {"mpFour", mpFour},
+      {"mpSix", mpSix},
+      {"mpThree", mpThree},
+      {"direc", direc},
+  };
 }

@@ -100,6 +100,7 @@ class Coin : public platform::Component {
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "Coin"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   // Counts a coin, restarts its effect slot at the pickup point and sends it back to `pool`.

@@ -29,3 +29,10 @@ const platform::OperationTable& Fronttr::operations() const {
   static const auto table = platform::operationsOf<Fronttr>({{"yokEt", &Fronttr::yokEt}});
   return table;
 }
+
+std::vector<platform::WiredField> Fronttr::requiredFields() const {
+  return {
+      {"frontR", frontR}, {"frontL", frontL}, {"fc1", fc1},
+      {"fc2", fc2},       {"fck1", fck1},     {"fck2", fck2},
+  };
+}

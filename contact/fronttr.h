@@ -27,4 +27,5 @@ class Fronttr : public platform::Component {
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "Fronttr"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 };

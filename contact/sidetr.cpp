@@ -29,3 +29,10 @@ const platform::OperationTable& Sidetr::operations() const {
   static const auto table = platform::operationsOf<Sidetr>({{"yokEt", &Sidetr::yokEt}});
   return table;
 }
+
+std::vector<platform::WiredField> Sidetr::requiredFields() const {
+  return {
+      {"sideR", sideR}, {"sideL", sideL}, {"sc1", sc1},
+      {"sc2", sc2},     {"sck1", sck1},   {"sck2", sck2},
+  };
+}

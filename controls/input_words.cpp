@@ -32,3 +32,9 @@ void InputWords::refresh() {
       break;
   }
 }
+
+std::vector<platform::WiredField> InputWords::requiredFields() const {
+  return {
+      {"label", label},
+  };
+}

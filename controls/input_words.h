@@ -23,6 +23,7 @@ class InputWords : public platform::Component {
   void update() override { refresh(); }
 
   [[nodiscard]] std::string_view typeName() const override { return "InputWords"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   void refresh();

@@ -58,3 +58,9 @@ bool KeyControls::swipesCount() const {
   const auto* tutorial = run->direc->getComponent<Mobiletouchbas>();
   return (swipes != nullptr && swipes->enabled()) || (tutorial != nullptr && tutorial->enabled());
 }
+
+std::vector<platform::WiredField> KeyControls::requiredFields() const {
+  return {
+      {"run", run},
+  };
+}

@@ -26,6 +26,7 @@ class KeyControls : public platform::Component {
   void update() override;
 
   [[nodiscard]] std::string_view typeName() const override { return "KeyControls"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   // True while a swipe controller is enabled and game time runs.

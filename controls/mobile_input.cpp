@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr float kDefaultOpenSeconds = 1.3F;
 // Fully open: at least this far out along local x. Compared in double, so a section resting
 // at the float just below it does not count.
 constexpr double kFullyOpen = 0.737;
@@ -15,8 +14,8 @@ constexpr double kFullyOpen = 0.737;
 
 void MobileInput::awake() {
   findAnimators();
-  rightTime(engine()) = kDefaultOpenSeconds;
-  leftTime(engine()) = kDefaultOpenSeconds;
+  rightTime(engine()) = GameSession::MobileInputPart::kNormalOpenSeconds;
+  leftTime(engine()) = GameSession::MobileInputPart::kNormalOpenSeconds;
   Instance(engine()) = this;
   mpFive = mp5->getComponent<platform::AudioSource>();
 }
@@ -99,4 +98,13 @@ const platform::OperationTable& MobileInput::operations() const {
       {"gerisol", &MobileInput::gerisol},
   });
   return table;
+}
+
+std::vector<platform::WiredField> MobileInput::requiredFields() const {
+  std::vector<platform::WiredField> fields = SwipeController::requiredFields();
+  fields.insert(fields.end(), {
+                                  {"mp5", mp5},
+                                  {"mpFive", mpFive},
+                              });
+  return fields;
 }

@@ -52,4 +52,5 @@ class MobileInput : public SwipeController {
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "MobileInput"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 };

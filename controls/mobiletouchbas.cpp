@@ -99,7 +99,9 @@ void Mobiletouchbas::finish() {
   rb->setKinematic(false);
   gerisag();
   gerisol();
-  object().getComponent<MobileInput>()->setEnabled(true);
+  if (auto* swipes = object().getComponent<MobileInput>()) {
+    swipes->setEnabled(true);
+  }
   // The tutorial is over for this scene; pending closings go with the component.
   engine().destroy(*this);
 }
@@ -137,4 +139,15 @@ const platform::OperationTable& Mobiletouchbas::operations() const {
       {"gerisol", &Mobiletouchbas::gerisol},
   });
   return table;
+}
+
+std::vector<platform::WiredField> Mobiletouchbas::requiredFields() const {
+  std::vector<platform::WiredField> fields = SwipeController::requiredFields();
+  fields.insert(fields.end(), {
+                                  {"gecicieng", gecicieng},
+                                  {"geciciPanel", geciciPanel},
+                                  {"car", car},
+                                  {"rb", rb},
+                              });
+  return fields;
 }

@@ -50,6 +50,7 @@ class Mobiletouchbas : public SwipeController {
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "Mobiletouchbas"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   void acceptLeft();

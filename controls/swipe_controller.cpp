@@ -48,3 +48,7 @@ void SwipeController::endGesture() {
   swipeDelta = platform::Vec2{0.0F};
   startTouch = platform::Vec2{0.0F};
 }
+
+std::vector<platform::WiredField> SwipeController::requiredFields() const {
+  return {{"aracsag", aracsag}, {"aracsol", aracsol}, {"animSol", animSol}, {"animSag", animSag}};
+}

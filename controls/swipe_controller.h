@@ -43,6 +43,8 @@ class SwipeController : public platform::Component {
   [[nodiscard]] bool SwipeUp() const { return swipeUp; }
   [[nodiscard]] bool SwipeDown() const { return swipeDown; }
 
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
+
  protected:
   // Takes the sections' Animators.
   void findAnimators();

@@ -47,3 +47,9 @@ void CameraMove::snapViews() {
   object().snapDrawPose();
   mainCamera->snapDrawPose();
 }
+
+std::vector<platform::WiredField> CameraMove::requiredFields() const {
+  return {
+      {"mainCamera", mainCamera},
+  };
+}

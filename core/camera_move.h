@@ -24,6 +24,7 @@ class CameraMove : public platform::Component {
   void ChangeView02();
 
   [[nodiscard]] std::string_view typeName() const override { return "CameraMove"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   void snapViews();

@@ -11,3 +11,9 @@ void CameraTakip::fixedUpdate() {
   object().setPosition(glm::mix(object().position(), desired, factor));
   object().lookAt(goal);
 }
+
+std::vector<platform::WiredField> CameraTakip::requiredFields() const {
+  return {
+      {"target", target},
+  };
+}

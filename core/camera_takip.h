@@ -20,4 +20,5 @@ class CameraTakip : public platform::Component {
 
   void fixedUpdate() override;
   [[nodiscard]] std::string_view typeName() const override { return "CameraTakip"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 };

@@ -13,3 +13,9 @@ void SavingNotice::show(bool failing) {
     notice->setActive(failing);
   }
 }
+
+std::vector<platform::WiredField> SavingNotice::requiredFields() const {
+  return {
+      {"notice", notice},
+  };
+}

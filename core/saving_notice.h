@@ -18,6 +18,7 @@ class SavingNotice : public platform::Component {
   void lateUpdate() override;
 
   [[nodiscard]] std::string_view typeName() const override { return "SavingNotice"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   void show(bool failing);

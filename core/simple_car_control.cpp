@@ -57,3 +57,20 @@ void SimpleCarControl::guncelle() {
   hizimiz->setText(numbers::general(static_cast<double>(hiz(engine())), separator) + "v");
   hiz(engine()) = speed_table::speedStepFor(mesafe, hiz(engine()));
 }
+
+std::vector<platform::WiredField> SimpleCarControl::requiredFields() const {
+  return {
+      {"hiztxt", hiztxt},
+      {"mesafetxt", mesafetxt},
+      {"hizimiz", hizimiz},
+      {"ontekerSol", ontekerSol},
+      {"arkatekerSag", arkatekerSag},
+      {"arkatekerSol", arkatekerSol},
+      {"ontekerSag", ontekerSag},
+      {"ontekerSolob", ontekerSolob},
+      {"ontekerSagob", ontekerSagob},
+      {"arkatekerSolob", arkatekerSolob},
+      {"arkatekerSagob", arkatekerSagob},
+      {"rbT", rbT},
+  };
+}

@@ -53,4 +53,5 @@ class SimpleCarControl : public platform::Component {
   void guncelle();
 
   [[nodiscard]] std::string_view typeName() const override { return "SimpleCarControl"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 };

@@ -27,8 +27,22 @@ const platform::Vec3 kJumpPush{0.0F, 0.85F, 0.32F};
 constexpr std::string_view kFreeCoinPlacement = "video";
 constexpr int kFreeCoins = 50;
 
+// The run's players sit on the scene's objects; an object without one (or a missing child)
+// has no animation to play or stop.
 platform::Animator* animatorOf(platform::SceneObject* object) {
-  return object->getComponent<platform::Animator>();
+  return object != nullptr ? object->getComponent<platform::Animator>() : nullptr;
+}
+
+void playOn(platform::SceneObject* object, std::string_view clip) {
+  if (auto* player = animatorOf(object)) {
+    player->play(clip);
+  }
+}
+
+void runAnimator(platform::SceneObject* object, bool running) {
+  if (auto* player = animatorOf(object)) {
+    player->setEnabled(running);
+  }
 }
 
 }  // namespace
@@ -45,7 +59,7 @@ void TopluScr::awake() {
   platform::PreferenceStore& prefs = engine().prefs();
   if (prefs.hasKey(keys::kFirstRunDue) && prefs.getInt(keys::kFirstRunDue) == 0) {
     geciciPanel->setActive(false);
-    animatorOf(kamera)->setEnabled(true);
+    runAnimator(kamera, true);
     return;
   }
   if (!prefs.hasKey(keys::kFirstRunDue)) {
@@ -66,13 +80,17 @@ void TopluScr::start() {
     freeText->setActive(false);
   }
   // No swipes on the main menu; the run's start enables the controller it uses.
-  swipeControl->setEnabled(false);
-  tutorialControl->setEnabled(false);
+  if (swipeControl != nullptr) {
+    swipeControl->setEnabled(false);
+  }
+  if (tutorialControl != nullptr) {
+    tutorialControl->setEnabled(false);
+  }
   startColour = *platform::parseHtmlColour("#8C0600");
   endColour = *platform::parseHtmlColour("#001FFF");
   ps1 = pt1->getComponent<platform::ParticleSystem>();
   ps2 = pt2->getComponent<platform::ParticleSystem>();
-  animatorOf(kamera)->play("cameradonanim");
+  playOn(kamera, "cameradonanim");
   SimpleCarControl::hiz(engine()) = 0.0F;
   rb = car->getComponent<platform::RigidBody>();
   if (engine().prefs().getInt(keys::kStartRunAtOnce) == 1) {
@@ -102,12 +120,14 @@ void TopluScr::tapToplay() {
   invoke("scrSay", 1.2F);
   anaMenu->setActive(false);
   oyuniciMenu->setActive(true);
-  animatorOf(oyuniciMenu->child(0))->play("ustKayanim");
+  playOn(oyuniciMenu->child(0), "ustKayanim");
 
   if (prefs.getInt(keys::kFirstRunDue) == 1) {
-    tutorialControl->setEnabled(true);
+    if (tutorialControl != nullptr) {
+      tutorialControl->setEnabled(true);
+    }
     geciciEngel->setActive(true);
-  } else {
+  } else if (swipeControl != nullptr) {
     swipeControl->setEnabled(true);
   }
 
@@ -145,7 +165,7 @@ void TopluScr::motorSound() {
   mpThree->play();
 }
 
-void TopluScr::cameraTakip() { animatorOf(kamera)->setEnabled(false); }
+void TopluScr::cameraTakip() { runAnimator(kamera, false); }
 
 void TopluScr::fixedUpdate() {
   if (oyunBasladi(engine())) {
@@ -306,7 +326,7 @@ void TopluScr::HandleShowResult(platform::ShowResult result) {
   platform::PreferenceStore& prefs = engine().prefs();
   saved_count::add(prefs, keys::kCoins, kFreeCoins);
   freeText->setActive(true);
-  animatorOf(freeText)->play("freeBt");
+  playOn(freeText, "freeBt");
   prefs.setInt(keys::kFreeCoinRest, 0);
   freeBtn->setInteractable(false);
 }
@@ -331,4 +351,53 @@ const platform::OperationTable& TopluScr::operations() const {
       {"freeCoin", &TopluScr::freeCoin},
   });
   return table;
+}
+
+std::vector<platform::WiredField> TopluScr::requiredFields() const {
+  return {
+      {"ps1", ps1},
+      {"ps2", ps2},
+      {"mp1", mp1},
+      {"mp2", mp2},
+      {"mp3", mp3},
+      {"mpOne", mpOne},
+      {"mpTwo", mpTwo},
+      {"mpThree", mpThree},
+      {"rb", rb},
+      {"kamera", kamera},
+      {"car", car},
+      {"pt1", pt1},
+      {"pt2", pt2},
+      {"tapPlaybtn", tapPlaybtn},
+      {"geciciEngel", geciciEngel},
+      {"geciciPanel", geciciPanel},
+      {"direc", direc},
+      {"swipeControl", swipeControl},
+      {"tutorialControl", tutorialControl},
+      {"women1", women1},
+      {"women2", women2},
+      {"women3", women3},
+      {"women4", women4},
+      {"women5", women5},
+      {"playBtn", playBtn},
+      {"coinp", coinp},
+      {"repp", repp},
+      {"st", st},
+      {"sett", sett},
+      {"cutt", cutt},
+      {"cupp", cupp},
+      {"disp", disp},
+      {"anaMenu", anaMenu},
+      {"oyuniciMenu", oyuniciMenu},
+      {"oyuniciAyar", oyuniciAyar},
+      {"pauseBtn", pauseBtn},
+      {"score", score},
+      {"anamenucpp", anamenucpp},
+      {"oyunicirp", oyunicirp},
+      {"oyuniciCp", oyuniciCp},
+      {"oyuniciPlay", oyuniciPlay},
+      {"freeText", freeText},
+      {"freeBtn", freeBtn},
+      {"storeOffer", storeOffer},
+  };
 }

@@ -139,6 +139,7 @@ class TopluScr : public platform::Component {
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "TopluScr"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   // A free-coin press is waiting for its video or watching it: a second press would show a

@@ -49,3 +49,10 @@ const platform::OperationTable& Yandin::operations() const {
   static const auto table = platform::operationsOf<Yandin>({{"getir", &Yandin::getir}});
   return table;
 }
+
+std::vector<platform::WiredField> Yandin::requiredFields() const {
+  return {
+      {"yandiPanel", yandiPanel}, {"panelAc", panelAc}, {"rpBtn", rpBtn},
+      {"adsBtn", adsBtn},         {"rp2Btn", rp2Btn},   {"timee", timee},
+  };
+}

@@ -33,4 +33,5 @@ class Yandin : public platform::Component {
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "Yandin"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 };

@@ -39,7 +39,9 @@ std::int32_t parseScore(const std::string& text) {
 }
 
 void play(platform::Label* label, std::string_view clip) {
-  label->object().getComponent<platform::Animator>()->play(clip);
+  if (auto* player = label->object().getComponent<platform::Animator>()) {
+    player->play(clip);
+  }
 }
 
 }  // namespace
@@ -185,4 +187,11 @@ const platform::OperationTable& Yandingecis::operations() const {
       {"videoReklam", &Yandingecis::videoReklam},
   });
   return table;
+}
+
+std::vector<platform::WiredField> Yandingecis::requiredFields() const {
+  return {
+      {"scOku", scOku}, {"anamenucp", anamenucp}, {"distance", distance}, {"pm", pm},
+      {"bt", bt},       {"score", score},         {"freeBtn", freeBtn},   {"mp5", mp5},
+  };
 }

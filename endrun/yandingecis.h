@@ -84,4 +84,5 @@ class Yandingecis : public platform::Component {
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "Yandingecis"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 };

@@ -3,19 +3,21 @@
 //
 // Each input is a whole session of its own: a fresh engine with an empty in-memory store, the
 // random source seeded with 1, a new game session (the engine makes it), so a saved crash input
-// replays its finding alone. An input stops after kMaxFrames frames or kMaxSeconds of frame time.
+// replays its finding alone. An input stops after kMaxFrames frames or kMaxSeconds of frame time:
+// the fuzzer spends its time on many short sessions rather than on a few long runs.
 //
 // Byte format. Reads past the end give 0.
 //   byte 0, setup bits:
 //     bit 0  first launch (the guide and the tutorial are due); clear: "baslangic" is 0
 //     bit 1  a stocked wallet: 100000 coins, 1000 palms, 3 repair kits
 //     bits 2-3  the advert network: 0 fills, 1 has no advert, 2 is offline, 3 fills
-//     bit 4  open "SampleScene" at once, without the advert manager; clear: start on the
-//            loading screen, as the application does
+//     bit 4  start on the loading screen, as the application does (its 3 s, then the menu
+//            with the advert manager); clear: open "SampleScene" at once, without the advert
+//            manager
 //     bit 5  opening a web address fails
 //   then actions, each an opcode byte (taken modulo 16) and its operands:
 //     0  WAIT n          n + 1 frames of 1/60 s
-//     1  SECONDS n       n + 1 seconds in frames of 1/60 s
+//     1  SECONDS n       n + 1 seconds in frames of 1/10 s
 //     2  FRAME d         one frame of (d / 255)^2 * 8 s (0 for d = 0; the engine caps at 1/3 s)
 //     3  FINGER_DOWN f x y    finger f % 3 touches (x, y)
 //     4  FINGER_MOVE f x y
@@ -38,7 +40,9 @@
 //   x and y bytes are fractions of the screen (0 left / bottom, 255 right / top).
 //
 // SIDECUT_FUZZ_TRACE=1 in the environment prints each action, and the scene's buttons and
-// sliders with their indices whenever they changed.
+// sliders with their indices whenever they changed. SIDECUT_FUZZ_HASH=1 prints the session's
+// state hash (platform/state_hash) when an input ends, to check that an input plays the same
+// alone and after others.
 
 #include <algorithm>
 #include <array>
@@ -58,6 +62,7 @@
 #include "platform/frame_clock.h"
 #include "platform/input/gestures.h"
 #include "platform/input/input.h"
+#include "platform/state_hash.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/widgets.h"
@@ -72,9 +77,10 @@ using platform::InputEvent;
 using platform::SceneObject;
 using platform::Vec2;
 
-constexpr int kMaxFrames = 4000;
+constexpr int kMaxFrames = 600;
 constexpr float kMaxSeconds = 100.0F;
 constexpr float kFrame = 1.0F / 60.0F;
+constexpr float kLongFrame = 1.0F / 10.0F;
 constexpr float kLongestFrame = 8.0F;
 constexpr std::array<std::string_view, 10> kKeys = {"Escape", "A",     "S",  "Space", "Return",
                                                     "Left",   "Right", "Up", "Down",  "AC Back"};
@@ -83,12 +89,17 @@ enum Setup : std::uint8_t {
   kFirstLaunch = 1U << 0U,
   kStockedWallet = 1U << 1U,
   kAdNetworkShift = 2U,
-  kGameSceneAtOnce = 1U << 4U,
+  kLoadingScreen = 1U << 4U,
   kOpenerFails = 1U << 5U,
 };
 
 bool tracing() {
   static const bool on = std::getenv("SIDECUT_FUZZ_TRACE") != nullptr;
+  return on;
+}
+
+bool hashing() {
+  static const bool on = std::getenv("SIDECUT_FUZZ_HASH") != nullptr;
   return on;
 }
 
@@ -146,7 +157,7 @@ class Session {
       prefs.setInt(keys::kPalms, 1000);
       prefs.setInt(keys::kRepairKits, 3);
     }
-    engine_.openScene((setup & kGameSceneAtOnce) != 0 ? scene_names::kGame : scenes::kStartupScene);
+    engine_.openScene((setup & kLoadingScreen) != 0 ? scenes::kStartupScene : scene_names::kGame);
     verify("at the start");
     traceControls();
   }
@@ -155,6 +166,11 @@ class Session {
   ~Session() {
     engine_.shutdown();
     verify("at shutdown");
+    if (hashing()) {
+      platform::StateHash hash;
+      platform::hashEngineState(engine_, hash);
+      std::fprintf(stderr, "state hash %s after %d frames\n", hash.hex().c_str(), frames_);
+    }
   }
 
   // Plays every action of `in` until the input or the budget ends.
@@ -259,7 +275,9 @@ class Session {
       case 1: {
         const int n = in.next() + 1;
         trace("seconds", n);
-        frames(n * 60);
+        for (int i = 0; i < n * 10 && !spent(); ++i) {
+          frame(kLongFrame);
+        }
         break;
       }
       case 2: {

@@ -12,7 +12,7 @@ import subprocess
 import sys
 import tempfile
 
-FIRST_LAUNCH, STOCKED, NO_FILL, OFFLINE, GAME_SCENE_AT_ONCE, OPENER_FAILS = 1, 2, 4, 8, 16, 32
+FIRST_LAUNCH, STOCKED, NO_FILL, OFFLINE, LOADING_SCREEN, OPENER_FAILS = 1, 2, 4, 8, 16, 32
 LEFT, RIGHT, UP, DOWN = 0, 1, 2, 3
 
 
@@ -70,9 +70,9 @@ class Seed:
         self.data += bytes([10, direction])
         return self
 
-    def click(self, name, settle=70):
+    def click(self, name, settle=2):
         self.data += bytes([11, self.index("button", name)])
-        return self.wait(settle)
+        return self.seconds(settle) if settle else self
 
     def key(self, index):
         self.data += bytes([12, index])
@@ -93,21 +93,22 @@ class Seed:
 
 def seeds(fuzzer):
     def seed(setup=0):
-        # Past the loading screen, on the main menu.
-        return Seed(fuzzer, setup).seconds(4)
+        # On the main menu: past the loading screen when the seed starts there (the advert
+        # manager comes with it), else after the game scene's first frames.
+        s = Seed(fuzzer, setup)
+        return s.seconds(4) if setup & LOADING_SCREEN else s.wait(10)
 
     play = lambda s: s.click("tapPlaybtn", 0).seconds(2)
     yield "run_and_swipe", play(seed()).swipe(LEFT).wait(40).swipe(RIGHT).wait(40).swipe(
         UP).wait(60).swipe(DOWN).wait(40).seconds(20)
-    s = play(seed(STOCKED)).seconds(18).click("rpbtn").seconds(13).click("rekbtn").seconds(6)
-    s.click("adClose", 0).seconds(20)
-    for _ in range(10):
+    s = play(seed(STOCKED)).seconds(18).click("rpbtn").seconds(13).click("rekbtn").seconds(11)
+    for _ in range(3):
         s.seconds(1)
     yield "crash_and_repair", s
     yield "crash_to_results", play(seed(NO_FILL)).seconds(25).click("mainMneu2").seconds(2)
     yield "pause_and_resume", play(seed()).click("pauseBtn").key(0).click("oyunResume").key(
         0).click("mainMneu").seconds(2)
-    yield "consent_after_reload", play(seed()).click("pauseBtn").click("restart").seconds(
+    yield "consent_after_reload", play(seed(LOADING_SCREEN)).click("pauseBtn").click("restart").seconds(
         3).click("AcceptConsent").click("DeclineConsent")
     yield "paint_shop", seed(STOCKED).click("shopOpen").click("colorAc").click("body").click(
         "gold").click("colorBuy").click("rim").click("sky").click("colorBuy").click(
@@ -115,11 +116,11 @@ def seeds(fuzzer):
     yield "equipment_shop", seed(STOCKED).click("shopOpen").click("mekanAc").click(
         "frontCutterBuy").click("sideCutterBuy").click("rightOpentimeBuy").click(
             "leftOpentimeBuy").click("mekanKapa").click("shopClose").click("tapPlaybtn").seconds(20)
-    yield "store_and_settings", seed(OPENER_FAILS).click("storeOpen").click("freeBtn").seconds(
+    yield "store_and_settings", seed(OPENER_FAILS | LOADING_SCREEN).click("storeOpen").click("freeBtn").seconds(
         7).click("storeClose").click("setOpen").slider("playsound", 40).slider(
             "musicsound", 0).slider("effectsound", 255).click("privacyPolicy").click(
                 "closePrivacy").click("faceOpen").click("instaOpen").click("setClose")
-    yield "first_launch", seed(FIRST_LAUNCH).click("next1").click(
+    yield "first_launch", seed(FIRST_LAUNCH | LOADING_SCREEN).click("next1").click(
         "next2").click("next3").click("next4").click("finish").click("tapPlaybtn", 0).seconds(
             3).swipe(LEFT).seconds(2).swipe(RIGHT).seconds(2).swipe(UP).seconds(2).swipe(
                 DOWN).seconds(10)

@@ -18,13 +18,9 @@ namespace {
 
 using platform::SceneObject;
 
-constexpr int kCutterPrice = 300;
-constexpr int kOpeningTimePrice = 2;
-// How long an opened side section stays out, normally and with the upgrade (seconds); the
-// labels show the same figures.
-constexpr float kNormalOpening = 1.3F;
+// How long an opened side section stays out with the upgrade (seconds), and what its label
+// shows then.
 constexpr float kLongOpening = 2.3F;
-constexpr std::string_view kNormalOpeningText = "1.3";
 constexpr std::string_view kLongOpeningText = "2.3";
 
 // A cutter pair on sale: its keys, the two cutters on the car, the flag the contacts read (the
@@ -78,7 +74,9 @@ const std::array<OpeningItem, 2> kOpenings = {{
 }};
 
 void playOn(SceneObject* object, std::string_view clip) {
-  object->getComponent<platform::Animator>()->play(clip);
+  if (auto* player = object->getComponent<platform::Animator>()) {
+    player->play(clip);
+  }
 }
 
 cutter_wear::Marks marksOf(const Panelgecis& shop, const CutterItem& item) {
@@ -105,7 +103,8 @@ void Panelgecis::donanimKontrol() {
   }
   for (const OpeningItem& item : kOpenings) {
     const bool owned = prefs.getInt(item.ownedKey) == 1;
-    item.seconds(engine()) = owned ? kLongOpening : kNormalOpening;
+    item.seconds(engine()) =
+        owned ? kLongOpening : GameSession::MobileInputPart::kNormalOpenSeconds;
     (this->*item.label)->setText(std::string(owned ? kLongOpeningText : kNormalOpeningText));
   }
 }

@@ -101,7 +101,9 @@ const PaintPart* partSavedAs(std::string_view key) {
 }
 
 void playOn(SceneObject* object, std::string_view clip) {
-  object->getComponent<platform::Animator>()->play(clip);
+  if (auto* player = object->getComponent<platform::Animator>()) {
+    player->play(clip);
+  }
 }
 
 }  // namespace
@@ -118,7 +120,9 @@ void Panelgecis::parseColours() {
 void Panelgecis::colorAc() {
   const platform::PreferenceStore& prefs = engine().prefs();
   colorbt->setText(std::to_string(prefs.getInt(keys::kCoins)));
-  anaKamera->getComponent<platform::Animator>()->setEnabled(false);
+  if (auto* orbit = anaKamera->getComponent<platform::Animator>()) {
+    orbit->setEnabled(false);
+  }
   anaKamera->setActive(false);
   ckamera->setActive(true);
   anamenu->setActive(false);

@@ -210,15 +210,23 @@ class Panelgecis : public platform::Component {
   void mekanAc();
   // Closes the equipment shop and refreshes the menu's coins.
   void mekanKapa();
-  // Buys the front / side cutters for 300 coins.
+  // The equipment shop's prices: a cutter pair in coins, a longer opening time in palms.
+  static constexpr int kCutterPrice = 300;
+  static constexpr int kOpeningTimePrice = 2;
+  // What the opening-time labels show without the upgrade.
+  static constexpr std::string_view kNormalOpeningText = "1.3";
+
+  // Buys the front / side cutters for kCutterPrice coins.
   void frontCutterBuy();
   void sideCutterBuy();
-  // Buys the longer right / left opening time (2.3 s for the next run) for 2 palms.
+  // Buys the longer right / left opening time (2.3 s for the next run) for kOpeningTimePrice
+  // palms.
   void rightOpentimeBuy();
   void leftOpentimeBuy();
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "Panelgecis"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   // Parses the sixteen colours from their codes.

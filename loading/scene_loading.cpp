@@ -41,3 +41,11 @@ const platform::OperationTable& SceneLoading::operations() const {
       platform::operationsOf<SceneLoading>({{"Baslat", &SceneLoading::Baslat}});
   return table;
 }
+
+std::vector<platform::WiredField> SceneLoading::requiredFields() const {
+  return {
+      {"imagePool", imagePool},
+      {"textPool", textPool},
+      {"loadSlider", loadSlider},
+  };
+}

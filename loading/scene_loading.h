@@ -36,4 +36,5 @@ class SceneLoading : public platform::Component {
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "SceneLoading"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/operations.h"
@@ -14,6 +15,20 @@ class Collider;
 class Engine;
 class SceneObject;
 class StateHash;
+
+// A pointer field that a component needs its scene to wire, by name, with where it points now
+// (an object or a component). Fields left empty by design are not declared.
+struct WiredField {
+  WiredField(std::string_view fieldName, const SceneObject* target)
+      : name(fieldName), object(target) {}
+  WiredField(std::string_view fieldName, const Component* target)
+      : name(fieldName), component(target), toComponent(true) {}
+
+  std::string_view name;
+  const SceneObject* object = nullptr;
+  const Component* component = nullptr;
+  bool toComponent = false;
+};
 
 // A slice of behaviour attached to a scene object. The engine calls the virtual steps at
 // fixed moments of the frame (docs/architecture.md gives the order):
@@ -65,6 +80,9 @@ class Component : public Trackable {
   // Feeds the fields that decide how the session goes on (timers, counters, modes; not wiring
   // or fixed settings) to the driver's state hash. Components without such fields keep this.
   virtual void hashState(StateHash& /*hash*/) const {}
+  // The pointer fields the scene must wire before the component runs (checked by
+  // platform::wiringFaults); components that need none keep this.
+  [[nodiscard]] virtual std::vector<WiredField> requiredFields() const { return {}; }
 
   virtual void awake() {}
   virtual void onEnable() {}

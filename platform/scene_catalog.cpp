@@ -11,4 +11,13 @@ const SceneBuilder* SceneCatalog::find(std::string_view name) const {
   return it == builders_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> SceneCatalog::names() const {
+  std::vector<std::string> names;
+  names.reserve(builders_.size());
+  for (const auto& entry : builders_) {
+    names.push_back(entry.first);
+  }
+  return names;
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +20,8 @@ class SceneCatalog {
   void add(std::string name, SceneBuilder builder);
   // The builder of `name`, or nullptr.
   [[nodiscard]] const SceneBuilder* find(std::string_view name) const;
+  // Every registered scene's name, in name order.
+  [[nodiscard]] std::vector<std::string> names() const;
 
  private:
   std::map<std::string, SceneBuilder, std::less<>> builders_;

@@ -17,8 +17,8 @@
 #include "scenes/palette.h"
 #include "scenes/settings_prefab.h"
 #include "scenes/sound_bank.h"
-#include "scenes/tuning.h"
 #include "scenes/ui_kit.h"
+#include "session/tuning.h"
 
 namespace scenes {
 namespace {
@@ -165,12 +165,9 @@ void buildAdManager(platform::Engine& engine) {
   // consent. The dim backdrop (wider than any screen) takes every press until one of the
   // card's own answers is chosen, and the modal layer keeps it above the game scene that loads
   // beneath it. The loading bar stays in view below the card.
-  SceneObject& consent = ui_kit::group(engine, "ConsentDisplay", &holder,
-                                       {{platform::kReferenceWidth, platform::kReferenceHeight}});
+  SceneObject& consent = ui_kit::group(engine, "ConsentDisplay", &holder, {tuning::kCanvas});
   consent.addComponent<platform::ModalLayer>();
-  ui_kit::panel(engine, "consentDim", &consent,
-                {{platform::kReferenceWidth * 3.0F, platform::kReferenceHeight * 3.0F}},
-                palette::kPanelDim);
+  ui_kit::panel(engine, "consentDim", &consent, {tuning::kCanvas * 3.0F}, palette::kPanelDim);
   SceneObject& card = ui_kit::panel(engine, "consentCard", &consent,
                                     {{1000.0F, 720.0F}, {0.5F, 0.5F}, {0, 40}}, palette::kPanel)
                           .object();

@@ -11,7 +11,7 @@
 #include "platform/graphics/fog.h"
 #include "platform/graphics/light.h"
 #include "scenes/palette.h"
-#include "scenes/tuning.h"
+#include "session/tuning.h"
 
 namespace scenes {
 namespace {
@@ -64,7 +64,6 @@ platform::SceneObject& buildCamera(platform::Engine& engine, platform::SceneObje
 
   auto& follow = kamera.addComponent<CameraTakip>();
   follow.target = &car;
-  follow.smoothSpeed = tuning::kFollowSmoothSpeed;
   follow.offset = tuning::kFollowOffset;
 
   platform::SceneObject& sun = engine.createObject("sun");

@@ -13,7 +13,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "scenes/meshes.h"
 #include "scenes/palette.h"
-#include "scenes/tuning.h"
+#include "session/tuning.h"
 
 namespace scenes {
 namespace {
@@ -54,7 +54,8 @@ platform::SceneObject& buildSection(platform::Engine& engine, platform::SceneObj
                                     const CarPaint& paint, float side, const std::string& name,
                                     const std::string& openClip, const std::string& closeClip) {
   platform::SceneObject& mount = engine.createObject(name + "Mount", &car);
-  mount.setLocalPosition({side * tuning::kSectionMountX, -0.04F, -0.1F});
+  mount.setLocalPosition(
+      {side * tuning::kSectionMountX, tuning::kSectionMountY, tuning::kSectionMountZ});
   platform::SceneObject& section = engine.createObject(name, &mount);
   section.addComponent<platform::BoxCollider>().setSize(tuning::kSectionSize);
   addReachVolume(engine, section, tuning::kSectionSize, tuning::kSectionReachSide);
@@ -64,7 +65,7 @@ platform::SceneObject& buildSection(platform::Engine& engine, platform::SceneObj
                  {side * (size.x * 0.5F + 0.005F), 0.02F, 0.0F},
                  {0.02F, size.y * 0.45F, size.z * 0.9F});
   meshes::visual(engine, name + "Nose", &section, meshes::unitWedge(), paint.body,
-                 {0.0F, -0.04F, size.z * 0.5F + 0.2F}, {size.x, size.y * 0.7F, 0.4F});
+                 tuning::kSectionNoseAt, tuning::kSectionNoseSize);
   auto& animator = section.addComponent<platform::Animator>();
   animator.addClip(slideClip(openClip, 0.0F, side * tuning::kSectionTravel));
   animator.addClip(slideClip(closeClip, side * tuning::kSectionTravel, 0.0F));

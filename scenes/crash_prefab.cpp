@@ -16,8 +16,8 @@
 #include "scenes/meshes.h"
 #include "scenes/palette.h"
 #include "scenes/sound_bank.h"
-#include "scenes/tuning.h"
 #include "scenes/ui_kit.h"
+#include "session/tuning.h"
 
 namespace scenes {
 namespace {
@@ -28,8 +28,6 @@ using platform::TextAlignment;
 using platform::Vec3;
 using ui_kit::Place;
 
-constexpr float kWidth = 1080.0F;
-constexpr float kHeight = 1920.0F;
 constexpr Colour kCoinSpark{1.0F, 0.84F, 0.25F, 1.0F};
 constexpr Colour kCoinSparkDeep{0.96F, 0.62F, 0.10F, 1.0F};
 constexpr Colour kPalmLeaf{0.36F, 0.80F, 0.32F, 1.0F};
@@ -96,7 +94,7 @@ BrokenSection buildBrokenSection(platform::Engine& engine, SceneObject& carClon,
                         piece});
     }
   }
-  layout.push_back({{0.0F, -0.04F, size.z * 0.5F + 0.2F}, {size.x, size.y * 0.7F, 0.4F}});
+  layout.emplace_back(tuning::kSectionNoseAt, tuning::kSectionNoseSize);
   for (std::size_t i = 0; i < layout.size(); ++i) {
     const auto& [at, extent] = layout[i];
     SceneObject& part = engine.createObject(partName + std::to_string(i), section.root);
@@ -155,7 +153,7 @@ struct CrashPanel {
 CrashPanel buildCrashPanel(platform::Engine& engine, SceneObject& canvas, Carpma& crash) {
   CrashPanel ui;
   ui.yandinPanel =
-      &ui_kit::panel(engine, "yandinPanel", &canvas, {{kWidth, kHeight}}, palette::kPanelDim)
+      &ui_kit::panel(engine, "yandinPanel", &canvas, {tuning::kCanvas}, palette::kPanelDim)
            .object();
   ui_kit::label(engine, "crashTitle", ui.yandinPanel, {{1000.0F, 160.0F}, {0.5F, 1.0F}, {0, -420}},
                 "CRASHED!", 130.0F, palette::kInkLight, TextAlignment::kCentre, true);
@@ -186,11 +184,10 @@ CrashPanel buildCrashPanel(platform::Engine& engine, SceneObject& canvas, Carpma
   ui.panelAc->setActive(false);
   ui.yandinPanel->setActive(false);
 
-  ui.yandinPanelget = &ui_kit::group(engine, "yandinPanelget", &canvas, {{kWidth, kHeight}});
+  ui.yandinPanelget = &ui_kit::group(engine, "yandinPanelget", &canvas, {tuning::kCanvas});
   ui.yandinPanelget->setActive(false);
   ui.loadPanel =
-      &ui_kit::panel(engine, "loadPanel", &canvas, {{kWidth, kHeight}}, palette::kPanelDim)
-           .object();
+      &ui_kit::panel(engine, "loadPanel", &canvas, {tuning::kCanvas}, palette::kPanelDim).object();
   ui_kit::label(engine, "loadCaption", ui.loadPanel, {{900.0F, 100.0F}}, "LOADING VIDEO...", 64.0F,
                 palette::kInkLight, TextAlignment::kCentre, true);
   ui.loadPanel->setActive(false);

@@ -17,8 +17,8 @@
 #include "scenes/menus.h"
 #include "scenes/meshes.h"
 #include "scenes/palette.h"
-#include "scenes/tuning.h"
 #include "scenes/ui_kit.h"
+#include "session/tuning.h"
 
 namespace scenes {
 namespace {
@@ -29,8 +29,6 @@ using platform::Vec2;
 using platform::Vec3;
 using ui_kit::Place;
 
-constexpr float kWidth = 1080.0F;
-constexpr float kHeight = 1920.0F;
 // How long the panels take to slide in and out (well inside the 1.1 s before a closed panel
 // is hidden) and how far the refusal shake moves a balance.
 constexpr float kSlideSeconds = 0.35F;
@@ -42,10 +40,10 @@ constexpr float kShake = 18.0F;
 void addPanelClips(platform::Animator& animator) {
   auto in = std::make_shared<platform::AnimationClip>("stracanim");
   in->addTrack("", platform::AnimatedProperty::kLocalPositionY,
-               {{0.0F, -kHeight, platform::Ease::kInOut}, {kSlideSeconds, 0.0F}});
+               {{0.0F, -tuning::kCanvas.y, platform::Ease::kInOut}, {kSlideSeconds, 0.0F}});
   auto out = std::make_shared<platform::AnimationClip>("strkapatanim");
   out->addTrack("", platform::AnimatedProperty::kLocalPositionY,
-                {{0.0F, 0.0F, platform::Ease::kInOut}, {kSlideSeconds, -kHeight}});
+                {{0.0F, 0.0F, platform::Ease::kInOut}, {kSlideSeconds, -tuning::kCanvas.y}});
   animator.addClip(in);
   animator.addClip(out);
 }
@@ -94,8 +92,8 @@ ui_kit::ButtonLook smallLook(ui_kit::ButtonLook look, float fontSize) {
 // it, a card (the backdrop is a sibling, not the parent, so its alpha does not fade the card).
 SceneObject& screenWithCard(platform::Engine& engine, const std::string& name, SceneObject* canvas,
                             const std::string& cardName, Vec2 cardSize, SceneObject*& card) {
-  SceneObject& screen = ui_kit::group(engine, name, canvas, {{kWidth, kHeight}});
-  ui_kit::panel(engine, name + "Dim", &screen, {{kWidth, kHeight}}, palette::kPanelDim);
+  SceneObject& screen = ui_kit::group(engine, name, canvas, {tuning::kCanvas});
+  ui_kit::panel(engine, name + "Dim", &screen, {tuning::kCanvas}, palette::kPanelDim);
   card = &ui_kit::panel(engine, cardName, &screen, {cardSize}, palette::kPanel).object();
   return screen;
 }
@@ -255,12 +253,13 @@ SceneObject& buildPartList(platform::Engine& engine, SceneObject* screen, Panelg
 
 void buildPaintShop(platform::Engine& engine, SceneObject* canvas, Panelgecis& garage) {
   // No backdrop: the preview camera's view of the car fills the screen.
-  SceneObject& screen = ui_kit::group(engine, "colorEnvanter", canvas, {{kWidth, kHeight}});
+  SceneObject& screen = ui_kit::group(engine, "colorEnvanter", canvas, {tuning::kCanvas});
   garage.colorEnvanter = &screen;
 
-  SceneObject& bar = ui_kit::panel(engine, "colorBar", &screen,
-                                   {{kWidth, 200.0F}, {0.5F, 1.0F}, {0, -100}}, palette::kPanel)
-                         .object();
+  SceneObject& bar =
+      ui_kit::panel(engine, "colorBar", &screen,
+                    {{tuning::kCanvas.x, 200.0F}, {0.5F, 1.0F}, {0, -100}}, palette::kPanel)
+          .object();
   opButton(engine, "colorKapa", &bar, {{260.0F, 120.0F}, {0.0F, 0.5F}, {170, 0}}, "BACK",
            smallLook(ui_kit::secondaryLook(), 48.0F), garage, &Panelgecis::colorKapa);
   SceneObject& coins =
@@ -281,9 +280,10 @@ void buildPaintShop(platform::Engine& engine, SceneObject* canvas, Panelgecis& g
                                      TextAlignment::kCentre, true);
   garage.donanimView = &buildPartList(engine, &screen, garage);
 
-  SceneObject& tray = ui_kit::panel(engine, "colorTray", &screen,
-                                    {{kWidth, 560.0F}, {0.5F, 0.0F}, {0, 280}}, palette::kPanel)
-                          .object();
+  SceneObject& tray =
+      ui_kit::panel(engine, "colorTray", &screen,
+                    {{tuning::kCanvas.x, 560.0F}, {0.5F, 0.0F}, {0, 280}}, palette::kPanel)
+          .object();
   for (std::size_t i = 0; i < paint::kColours.size(); ++i) {
     const paint::ColourOffer& offer = paint::kColours[i];
     // Two rows of six.
@@ -331,7 +331,7 @@ void buildWearMarks(platform::Engine& engine, SceneObject* row, const char* char
 // One item of the shop: its name, what it does, its buy button (in the `buy` holder) and the
 // owned mark over the same spot.
 SceneObject& buildItem(platform::Engine& engine, SceneObject* card, int index, const char* title,
-                       const char* detail, const char* price, const char* operation,
+                       const char* detail, const std::string& price, const char* operation,
                        Operation buyOperation, Panelgecis& garage, SceneObject*& buy,
                        SceneObject*& onay) {
   const std::string number = std::to_string(index + 1);
@@ -366,6 +366,8 @@ void buildEquipmentShop(platform::Engine& engine, SceneObject* canvas, Panelgeci
   ui_kit::label(engine, "mekanTitle", &card, {{880.0F, 110.0F}, {0.5F, 1.0F}, {0, -90}},
                 "EQUIPMENT", 80.0F, palette::kInk, TextAlignment::kCentre, true);
 
+  const std::string cutterPrice = std::to_string(Panelgecis::kCutterPrice);
+  const std::string openingTimePrice = std::to_string(Panelgecis::kOpeningTimePrice) + " PALMS";
   const Place coinsSpot{{260.0F, 130.0F}, {0.5F, 1.0F}, {-160, -230}};
   const Place palmsSpot{{260.0F, 130.0F}, {0.5F, 1.0F}, {160, -230}};
   SceneObject& coins = ui_kit::group(engine, "mBt", &card, coinsSpot);
@@ -378,7 +380,7 @@ void buildEquipmentShop(platform::Engine& engine, SceneObject* canvas, Panelgeci
   garage.mekanPm = &balance(engine, &palms, {palmsSpot.size}, "PALMS", "mekanPm");
 
   SceneObject& front =
-      buildItem(engine, &card, 0, "FRONT CUTTERS", "Cut two obstacles ahead", "300",
+      buildItem(engine, &card, 0, "FRONT CUTTERS", "Cut two obstacles ahead", cutterPrice,
                 "frontCutterBuy", &Panelgecis::frontCutterBuy, garage, garage.buy1, garage.onay1);
   std::array<SceneObject*, 4> marks{};
   buildWearMarks(engine, &front, "fc", "fck", marks);
@@ -387,7 +389,7 @@ void buildEquipmentShop(platform::Engine& engine, SceneObject* canvas, Panelgeci
   garage.fck1 = marks[2];
   garage.fck2 = marks[3];
   SceneObject& side =
-      buildItem(engine, &card, 1, "SIDE CUTTERS", "Cut two obstacles beside", "300",
+      buildItem(engine, &card, 1, "SIDE CUTTERS", "Cut two obstacles beside", cutterPrice,
                 "sideCutterBuy", &Panelgecis::sideCutterBuy, garage, garage.buy2, garage.onay2);
   buildWearMarks(engine, &side, "sc", "sck", marks);
   garage.sc1 = marks[0];
@@ -396,16 +398,18 @@ void buildEquipmentShop(platform::Engine& engine, SceneObject* canvas, Panelgeci
   garage.sck2 = marks[3];
 
   SceneObject& right = buildItem(engine, &card, 2, "RIGHT OPENING", "Longer, for the next run",
-                                 "2 PALMS", "rightOpentimeBuy", &Panelgecis::rightOpentimeBuy,
-                                 garage, garage.buy3, garage.onay3);
+                                 openingTimePrice, "rightOpentimeBuy",
+                                 &Panelgecis::rightOpentimeBuy, garage, garage.buy3, garage.onay3);
   SceneObject& left =
-      buildItem(engine, &card, 3, "LEFT OPENING", "Longer, for the next run", "2 PALMS",
+      buildItem(engine, &card, 3, "LEFT OPENING", "Longer, for the next run", openingTimePrice,
                 "leftOpentimeBuy", &Panelgecis::leftOpentimeBuy, garage, garage.buy4, garage.onay4);
   const Place timeSpot{{160.0F, 70.0F}, {0.0F, 0.0F}, {150, 55}};
-  garage.rightT = &ui_kit::label(engine, "rightT", &right, timeSpot, "1.3", 46.0F, palette::kInk,
+  garage.rightT = &ui_kit::label(engine, "rightT", &right, timeSpot,
+                                 std::string(Panelgecis::kNormalOpeningText), 46.0F, palette::kInk,
                                  TextAlignment::kCentre, true);
-  garage.leftT = &ui_kit::label(engine, "leftT", &left, timeSpot, "1.3", 46.0F, palette::kInk,
-                                TextAlignment::kCentre, true);
+  garage.leftT =
+      &ui_kit::label(engine, "leftT", &left, timeSpot, std::string(Panelgecis::kNormalOpeningText),
+                     46.0F, palette::kInk, TextAlignment::kCentre, true);
   for (SceneObject* row : {&right, &left}) {
     ui_kit::label(engine, row->name() + "Unit", row, {{300.0F, 60.0F}, {0.0F, 0.0F}, {380, 55}},
                   "seconds open", 34.0F, palette::kInk, TextAlignment::kLeft);

@@ -10,6 +10,7 @@
 #include "scenes/palette.h"
 #include "scenes/pictures.h"
 #include "scenes/ui_kit.h"
+#include "session/tuning.h"
 
 namespace scenes {
 namespace {
@@ -28,8 +29,8 @@ void buildLoadingScene(platform::Engine& engine) {
   auto& camera = engine.createObject("camera").addComponent<platform::Camera>();
   camera.setClearColour(palette::kInk);
 
-  platform::SceneObject& canvas = ui_kit::group(engine, "canvas", nullptr, {{1080.0F, 1920.0F}});
-  ui_kit::panel(engine, "background", &canvas, {{1080.0F, 1920.0F}}, palette::kInk);
+  platform::SceneObject& canvas = ui_kit::group(engine, "canvas", nullptr, {tuning::kCanvas});
+  ui_kit::panel(engine, "background", &canvas, {tuning::kCanvas}, palette::kInk);
 
   platform::SceneObject& images =
       ui_kit::group(engine, "imagePool", &canvas, {{900.0F, 900.0F}, {0.5F, 0.5F}, {0, 180}});

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "scenes/palette.h"
 #include "scenes/ui_kit.h"
+#include "session/tuning.h"
 
 namespace scenes {
 namespace {
@@ -17,8 +18,6 @@ namespace {
 using platform::TextAlignment;
 using ui_kit::Place;
 
-constexpr float kWidth = 1080.0F;
-constexpr float kHeight = 1920.0F;
 // The dark rim of the run's labels (reference pixels): white digits stay whole where the
 // road's white lines or the sky run behind them.
 constexpr float kRunOutline = 4.0F;
@@ -63,7 +62,7 @@ std::shared_ptr<platform::AnimationClip> slideDown(const char* name, float from)
 }
 
 void buildMainMenu(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
-  platform::SceneObject& menu = ui_kit::group(engine, "anaMenu", parts.canvas, {{kWidth, kHeight}});
+  platform::SceneObject& menu = ui_kit::group(engine, "anaMenu", parts.canvas, {tuning::kCanvas});
   parts.anaMenu = &menu;
   ui_kit::label(engine, "gameTitle", &menu, {{1000.0F, 170.0F}, {0.5F, 1.0F}, {0, -330}}, "SIDECUT",
                 150.0F, palette::kInkLight, TextAlignment::kCentre, true);
@@ -104,7 +103,7 @@ void buildMainMenu(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
 
 void buildGuide(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
   platform::SceneObject& overlay =
-      ui_kit::group(engine, "geciciPanel", parts.canvas, {{kWidth, kHeight}});
+      ui_kit::group(engine, "geciciPanel", parts.canvas, {tuning::kCanvas});
   parts.geciciPanel = &overlay;
   const char* steps[5] = {
       "Hi, I'm Mia. Welcome to the garage! Let me show you around.",
@@ -168,14 +167,14 @@ void buildGuide(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
 
 void buildInGame(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
   platform::SceneObject& game =
-      ui_kit::group(engine, "oyuniciMenu", parts.canvas, {{kWidth, kHeight}});
+      ui_kit::group(engine, "oyuniciMenu", parts.canvas, {tuning::kCanvas});
   parts.oyuniciMenu = &game;
 
   // The bar's dim backing is its first child, not the bar itself, so that it does not fade the
   // bar's labels and button with it.
   platform::SceneObject& bar =
-      ui_kit::group(engine, "ustBar", &game, {{kWidth, 190.0F}, {0.5F, 1.0F}, {0, -95}});
-  ui_kit::panel(engine, "ustBarBack", &bar, {{kWidth, 190.0F}}, palette::kPanelDim);
+      ui_kit::group(engine, "ustBar", &game, {{tuning::kCanvas.x, 190.0F}, {0.5F, 1.0F}, {0, -95}});
+  ui_kit::panel(engine, "ustBarBack", &bar, {{tuning::kCanvas.x, 190.0F}}, palette::kPanelDim);
   bar.addComponent<platform::Animator>().addClip(slideDown("ustKayanim", 240.0F));
   parts.score = &ui_kit::label(engine, "score", &bar, {{400.0F, 120.0F}, {0.5F, 0.5F}, {0, 0}}, "0",
                                96.0F, palette::kInkLight, TextAlignment::kCentre, true);
@@ -197,7 +196,7 @@ void buildInGame(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
            .object();
 
   platform::SceneObject& gauges =
-      ui_kit::group(engine, "gauges", &game, {{kWidth, 160.0F}, {0.5F, 0.0F}, {0, 110}});
+      ui_kit::group(engine, "gauges", &game, {{tuning::kCanvas.x, 160.0F}, {0.5F, 0.0F}, {0, 110}});
   parts.hiztxt =
       &ui_kit::label(engine, "hiztxt", &gauges, {{340.0F, 80.0F}, {0.0F, 0.5F}, {200, 20}},
                      "0 Km/h", 54.0F, palette::kInkLight, TextAlignment::kLeft, true);
@@ -210,8 +209,8 @@ void buildInGame(platform::Engine& engine, MenuParts& parts, TopluScr& run) {
 
   // The pause panel over everything: resume, the overall volume, and the ways out.
   // The dim backdrop is the card's sibling, not its parent, so it doesn't fade the card.
-  platform::SceneObject& pause = ui_kit::group(engine, "oyuniciAyar", &game, {{kWidth, kHeight}});
-  ui_kit::panel(engine, "pauseDim", &pause, {{kWidth, kHeight}}, palette::kPanelDim);
+  platform::SceneObject& pause = ui_kit::group(engine, "oyuniciAyar", &game, {tuning::kCanvas});
+  ui_kit::panel(engine, "pauseDim", &pause, {tuning::kCanvas}, palette::kPanelDim);
   parts.oyuniciAyar = &pause;
   platform::SceneObject& card =
       ui_kit::panel(engine, "pauseCard", &pause, {{860.0F, 900.0F}}, palette::kPanel).object();
@@ -251,7 +250,7 @@ void outlineRunLabels(const MenuParts& parts) {
 
 MenuParts buildMenus(platform::Engine& engine, TopluScr& run) {
   MenuParts parts;
-  parts.canvas = &ui_kit::group(engine, "canvas", nullptr, {{kWidth, kHeight}});
+  parts.canvas = &ui_kit::group(engine, "canvas", nullptr, {tuning::kCanvas});
   buildMainMenu(engine, parts, run);
   buildInGame(engine, parts, run);
   buildGuide(engine, parts, run);
@@ -259,8 +258,7 @@ MenuParts buildMenus(platform::Engine& engine, TopluScr& run) {
 }
 
 void buildSavingNotice(platform::Engine& engine) {
-  platform::SceneObject& canvas =
-      ui_kit::group(engine, "savingCanvas", nullptr, {{kWidth, kHeight}});
+  platform::SceneObject& canvas = ui_kit::group(engine, "savingCanvas", nullptr, {tuning::kCanvas});
   // A thin strip at the top's middle, between the menu's badges and over the run's score bar
   // edge, clear of every button; it lets presses through.
   platform::Panel& strip =

@@ -8,11 +8,11 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
-#include "platform/ui/ui_rect.h"
 #include "scenes/menus.h"
 #include "scenes/palette.h"
 #include "scenes/sound_bank.h"
 #include "scenes/ui_kit.h"
+#include "session/tuning.h"
 
 namespace scenes {
 namespace {
@@ -93,7 +93,7 @@ platform::Button& freeCoinButton(platform::Engine& engine, platform::SceneObject
 
 void buildResults(platform::Engine& engine, TopluScr& run, const MenuParts& menus,
                   platform::SceneObject& mp5) {
-  const Place wholeScreen{{platform::kReferenceWidth, platform::kReferenceHeight}};
+  const Place wholeScreen{tuning::kCanvas};
   platform::SceneObject& screen = ui_kit::group(engine, "yandiPanel", menus.canvas, wholeScreen);
   // A dim cover under the card, so the run behind can no longer be touched. It is the card's
   // sibling: a panel's alpha also fades everything below it.

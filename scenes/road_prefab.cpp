@@ -6,7 +6,8 @@
 #include "platform/physics/collider.h"
 #include "scenes/meshes.h"
 #include "scenes/palette.h"
-#include "scenes/tuning.h"
+#include "session/tuning.h"
+#include "track/zemin_olustur.h"
 
 namespace scenes {
 namespace {
@@ -75,11 +76,11 @@ RoadParts buildRoad(platform::Engine& engine) {
   const RoadLook look;
   platform::SceneObject& road = engine.createObject("road");
   parts.road = &road;
-  parts.segments[0] = &buildSegment(engine, road, look, 1, tuning::kSegment1Length, 0.0F);
+  parts.segments[0] = &buildSegment(engine, road, look, 1, ZeminOlustur::kZ1Length, 0.0F);
   parts.segments[1] =
-      &buildSegment(engine, road, look, 2, tuning::kSegment2Length, tuning::kSegment1Length);
-  parts.segments[2] = &buildSegment(engine, road, look, 3, tuning::kSegment3Length,
-                                    tuning::kSegment1Length + tuning::kSegment2Length);
+      &buildSegment(engine, road, look, 2, ZeminOlustur::kZ2Length, ZeminOlustur::kZ1Length);
+  parts.segments[2] = &buildSegment(engine, road, look, 3, ZeminOlustur::kZ3Length,
+                                    ZeminOlustur::kZ1Length + ZeminOlustur::kZ2Length);
   return parts;
 }
 

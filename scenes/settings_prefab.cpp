@@ -10,6 +10,7 @@
 #include "scenes/palette.h"
 #include "scenes/sound_bank.h"
 #include "scenes/ui_kit.h"
+#include "session/tuning.h"
 #include "settings/soundsc.h"
 
 namespace scenes {
@@ -55,8 +56,8 @@ platform::Slider& volumeRow(platform::Engine& engine, SceneObject& rows, const c
 // The privacy-policy panel: a dimmed screen over everything with the text and a close button.
 // The shade and the card are siblings, so the shade's alpha does not fade the card.
 SceneObject& buildPrivacyPanel(platform::Engine& engine, const MenuParts& menus, Soundsc& sounds) {
-  SceneObject& panel = ui_kit::group(engine, "gizlilikPanel", menus.canvas, {{1080.0F, 1920.0F}});
-  ui_kit::panel(engine, "gizlilikShade", &panel, {{1080.0F, 1920.0F}}, palette::kPanelDim);
+  SceneObject& panel = ui_kit::group(engine, "gizlilikPanel", menus.canvas, {tuning::kCanvas});
+  ui_kit::panel(engine, "gizlilikShade", &panel, {tuning::kCanvas}, palette::kPanelDim);
   SceneObject& card =
       ui_kit::panel(engine, "gizlilikCard", &panel, {{920.0F, 1250.0F}}, palette::kPanel).object();
   ui_kit::label(engine, "gizlilikTitle", &card, {{800.0F, 110.0F}, {0.5F, 1.0F}, {0, -100}},

@@ -15,7 +15,7 @@
 #include "scenes/meshes.h"
 #include "scenes/palette.h"
 #include "scenes/road_prefab.h"
-#include "scenes/tuning.h"
+#include "session/tuning.h"
 #include "track/jump_pickup_refill.h"
 #include "track/miknatis_system.h"
 #include "track/poolmiknatis.h"
@@ -27,10 +27,6 @@ namespace {
 using platform::SceneObject;
 using platform::Vec3;
 using Z = ZeminOlustur;
-
-static_assert(tuning::kSegment1Length == Z::kZ1Length && tuning::kSegment2Length == Z::kZ2Length &&
-                  tuning::kSegment3Length == Z::kZ3Length,
-              "the road's segments must be as long as the conveyor moves them");
 
 // Each segment's fields of the conveyor, by segment.
 constexpr std::array<SceneObject * Z::*, 3> kRoots = {&Z::z1, &Z::z2, &Z::z3};
@@ -102,7 +98,7 @@ struct TrackLook {
 };
 
 float slotSpacing(std::size_t segment) {
-  return tuning::kSegmentLengths[segment] / static_cast<float>(tuning::kSlotCounts[segment]);
+  return Z::kLengths[segment] / static_cast<float>(tuning::kSlotCounts[segment]);
 }
 
 // An obstacle as the pools keep it: the root moves between pool and slot; child 0 carries the

@@ -18,8 +18,8 @@
 #include "scenes/menus.h"
 #include "scenes/meshes.h"
 #include "scenes/palette.h"
-#include "scenes/tuning.h"
 #include "scenes/ui_kit.h"
+#include "session/tuning.h"
 
 namespace scenes {
 namespace {

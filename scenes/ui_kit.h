@@ -13,8 +13,8 @@ class Engine;
 class SceneObject;
 }  // namespace platform
 
-// Small builders for the menus: each makes one named UI object laid out on the 1080 x 1920
-// reference canvas, relative to its parent, with the game's look.
+// Small builders for the menus: each makes one named UI object laid out on the game's canvas
+// (tuning::kCanvas), relative to its parent, with the game's look.
 namespace ui_kit {
 
 // Where an element sits: its size, the parent's anchor point (0..1) and an offset in pixels.

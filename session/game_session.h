@@ -47,9 +47,11 @@ struct GameSession {
   } mobiletouchbas;
 
   struct MobileInputPart {
+    // How long an opened side section stays out before it closes by itself, in seconds.
+    static constexpr float kNormalOpenSeconds = 1.3F;
     platform::Ref<MobileInput> Instance;
-    float rightTime = 1.3F;
-    float leftTime = 1.3F;
+    float rightTime = kNormalOpenSeconds;
+    float leftTime = kNormalOpenSeconds;
   } mobileInput;
 
   struct CarpmaPart {

@@ -79,17 +79,23 @@ void Soundsc::setListenerVolume(float volume) {
 }
 
 void Soundsc::applyEngine() {
-  platform::audioSourceOf(mp3)->setVolume(enginesound->value() - kEngineOffset);
+  if (auto* engineSound = platform::audioSourceOf(mp3)) {
+    engineSound->setVolume(enginesound->value() - kEngineOffset);
+  }
 }
 
 void Soundsc::applyMusic() {
-  platform::audioSourceOf(mp1)->setVolume(musicsound->value() - kMusicOffset);
+  if (auto* music = platform::audioSourceOf(mp1)) {
+    music->setVolume(musicsound->value() - kMusicOffset);
+  }
 }
 
 void Soundsc::applyEffects() {
   const float volume = effectsound->value();
   for (platform::SceneObject* effects : {mp2, mp4, mp5, mp6}) {
-    platform::audioSourceOf(effects)->setVolume(volume);
+    if (auto* source = platform::audioSourceOf(effects)) {
+      source->setVolume(volume);
+    }
   }
 }
 
@@ -113,4 +119,23 @@ const platform::OperationTable& Soundsc::operations() const {
       {"instaOpen", &Soundsc::instaOpen},
   });
   return table;
+}
+
+std::vector<platform::WiredField> Soundsc::requiredFields() const {
+  return {
+      {"kamera", kamera},
+      {"gizlilikPanel", gizlilikPanel},
+      {"mpKamera", mpKamera},
+      {"playsoundic", playsoundic},
+      {"playsound", playsound},
+      {"enginesound", enginesound},
+      {"effectsound", effectsound},
+      {"musicsound", musicsound},
+      {"mp1", mp1},
+      {"mp2", mp2},
+      {"mp3", mp3},
+      {"mp4", mp4},
+      {"mp5", mp5},
+      {"mp6", mp6},
+  };
 }

@@ -24,6 +24,15 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
   }
   throw std::bad_alloc();
 }
+// The non-throwing forms' answer: the block, or null where the throwing form throws.
+template <class Make>
+void* orNull(Make make) noexcept {
+  try {
+    return make();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 }  // namespace
 
 namespace test_support {
@@ -38,6 +47,22 @@ void* operator new(std::size_t size, std::align_val_t alignment) {
 void* operator new[](std::size_t size, std::align_val_t alignment) {
   return allocateAligned(size, alignment);
 }
+// The non-throwing forms are replaced too, so every block is counted and freed by the same
+// allocator that made it (std::stable_sort's buffer, for one, comes from them).
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+  return orNull([&] { return allocate(size); });
+}
+void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+  return orNull([&] { return allocate(size); });
+}
+void* operator new(std::size_t size, std::align_val_t alignment,
+                   const std::nothrow_t& /*tag*/) noexcept {
+  return orNull([&] { return allocateAligned(size, alignment); });
+}
+void* operator new[](std::size_t size, std::align_val_t alignment,
+                     const std::nothrow_t& /*tag*/) noexcept {
+  return orNull([&] { return allocateAligned(size, alignment); });
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t /*size*/) noexcept { std::free(p); }
@@ -48,5 +73,15 @@ void operator delete(void* p, std::size_t /*size*/, std::align_val_t /*alignment
   std::free(p);
 }
 void operator delete[](void* p, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t& /*tag*/) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t& /*tag*/) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t /*alignment*/,
+                     const std::nothrow_t& /*tag*/) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t /*alignment*/,
+                       const std::nothrow_t& /*tag*/) noexcept {
   std::free(p);
 }

@@ -8,9 +8,9 @@
 #include "core/speed_table.h"
 #include "platform/engine.h"
 #include "platform/scene_object.h"
-#include "scenes/tuning.h"
 #include "session/saved_keys.h"
 #include "session/scene_names.h"
+#include "session/tuning.h"
 #include "track/zemin_olustur.h"
 
 namespace testing_support {

@@ -26,3 +26,10 @@ void MiknatisSystem::poolAt(platform::SceneObject* coin) {
   geciciCoin = coin;
   coin->setParent(coinPoolmik, true);
 }
+
+std::vector<platform::WiredField> MiknatisSystem::requiredFields() const {
+  return {
+      {"car", car},
+      {"coinPoolmik", coinPoolmik},
+  };
+}

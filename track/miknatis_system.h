@@ -32,6 +32,7 @@ class MiknatisSystem : public platform::Component {
   void poolAt(platform::SceneObject* coin);
 
   [[nodiscard]] std::string_view typeName() const override { return "MiknatisSystem"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   void follow();

@@ -25,3 +25,12 @@ void Poolmiknatis::update() {
     gecici->setPosition({0.0F, 0.0F, 0.0F});
   }
 }
+
+std::vector<platform::WiredField> Poolmiknatis::requiredFields() const {
+  return {
+      {"car", car},
+      {"pool1", pool1},
+      {"pool2", pool2},
+      {"pool3", pool3},
+  };
+}

@@ -35,4 +35,5 @@ class Poolmiknatis : public platform::Component {
   void update() override;
 
   [[nodiscard]] std::string_view typeName() const override { return "Poolmiknatis"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 };

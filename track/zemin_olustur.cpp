@@ -445,3 +445,23 @@ const platform::OperationTable& ZeminOlustur::operations() const {
   }();
   return table;
 }
+
+std::vector<platform::WiredField> ZeminOlustur::requiredFields() const {
+  return {
+      {"yol1ic", yol1ic},
+      {"yol1dis", yol1dis},
+      {"yol2ic", yol2ic},
+      {"yol2dis", yol2dis},
+      {"yol3ic", yol3ic},
+      {"yol3dis", yol3dis},
+      {"yol1coinpool", yol1coinpool},
+      {"yol2coinpool", yol2coinpool},
+      {"yol3coinpool", yol3coinpool},
+      {"yol1Coinkonum", yol1Coinkonum},
+      {"yol2Coinkonum", yol2Coinkonum},
+      {"yol3Coinkonum", yol3Coinkonum},
+      {"z1", z1},
+      {"z2", z2},
+      {"z3", z3},
+  };
+}

@@ -28,6 +28,7 @@ class ZeminOlustur : public platform::Component {
   static constexpr float kZ1Length = 258.84F;
   static constexpr float kZ2Length = 245.98F;
   static constexpr float kZ3Length = 136.9F;
+  static constexpr std::array<float, 3> kLengths = {kZ1Length, kZ2Length, kZ3Length};
   // Where a placed magnet object sits under its magnet position (metres, local).
   static constexpr float kMagnetDrop = -0.76F;
 
@@ -179,6 +180,7 @@ class ZeminOlustur : public platform::Component {
 
   [[nodiscard]] const platform::OperationTable& operations() const override;
   [[nodiscard]] std::string_view typeName() const override { return "ZeminOlustur"; }
+  [[nodiscard]] std::vector<platform::WiredField> requiredFields() const override;
 
  private:
   // Build, clean-up and recycle of segment 0, 1 or 2; a recycle moves the segment to `offset`

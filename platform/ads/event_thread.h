@@ -35,7 +35,9 @@ class EventThread {
   std::deque<std::function<void()>> jobs_;
   bool busy_ = false;
   bool stopping_ = false;
-  long timer_ = 0;      // the main-thread timer that runs the jobs where there is no thread
+#ifdef __EMSCRIPTEN__
+  long timer_ = 0;  // the main-thread timer that runs the jobs where there is no thread
+#endif
   std::thread thread_;  // last: starts once the members above exist
 };
 

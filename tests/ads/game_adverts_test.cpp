@@ -19,6 +19,7 @@
 #include "scenes/ads_prefab.h"
 #include "session/saved_keys.h"
 #include "session/scene_names.h"
+#include "session/tuning.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST(RepairKitOffer, AWaitForAVideoEndsWithTheNoVideoNotice) {
   ASSERT_TRUE(game.click("storeOpen"));
   game.seconds(0.5F);
   ASSERT_TRUE(game.click("rekBtnn"));
-  game.seconds(0.8F + Reklamrp::kVideoWaitSeconds - 0.5F);
+  game.seconds(0.8F + tuning::kVideoWaitSeconds - 0.5F);
   EXPECT_FALSE(game.active("noTxt")) << "still waiting";
   game.seconds(1.0F);
   EXPECT_TRUE(game.active("noTxt"));

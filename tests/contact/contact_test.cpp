@@ -16,8 +16,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/widgets.h"
-#include "scenes/tuning.h"
 #include "session/saved_keys.h"
+#include "session/tuning.h"
 #include "tests/run/game_fixture.h"
 
 namespace {

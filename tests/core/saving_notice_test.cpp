@@ -26,7 +26,9 @@ TEST(SavingNotice, ShowsWhileProgressCannotBeSavedAndGoesOnceItIs) {
     platform::Engine engine(config);
     app::addServices(engine, app::Presentation::kHeadless, platform::AdFill::kNoFill);
     engine.openScene(scene_names::kGame);
-    for (int frame = 0; frame < 5; ++frame) engine.tick(kFrame);
+    for (int frame = 0; frame < 5; ++frame) {
+      engine.tick(kFrame);
+    }
     const platform::SceneObject* notice = engine.findObject("savingNotice");
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->activeInHierarchy());
@@ -38,12 +40,16 @@ TEST(SavingNotice, ShowsWhileProgressCannotBeSavedAndGoesOnceItIs) {
     engine.tick(kFrame);
     engine.tick(kFrame);
     EXPECT_TRUE(notice->activeInHierarchy());
-    for (int frame = 0; frame < 100; ++frame) engine.tick(kFrame);
+    for (int frame = 0; frame < 100; ++frame) {
+      engine.tick(kFrame);
+    }
     EXPECT_TRUE(notice->activeInHierarchy()) << "the notice stays while saving fails";
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    for (int frame = 0; frame < 400 && notice->activeInHierarchy(); ++frame) engine.tick(kFrame);
+    for (int frame = 0; frame < 400 && notice->activeInHierarchy(); ++frame) {
+      engine.tick(kFrame);
+    }
     EXPECT_FALSE(notice->activeInHierarchy());
     EXPECT_EQ(engine.prefs().getInt("probe"), 1);
   }

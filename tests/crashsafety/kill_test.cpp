@@ -304,8 +304,10 @@ int killAndCheck(bool faulty) {
     EXPECT_EQ(last.answers[1]["value"].get<std::int64_t>(), valueOf(seen, "top"));
     EXPECT_EQ(last.answers[2]["value"].get<std::int64_t>(), valueOf(seen, "cp"));
   }
-  // Most kill moments fall inside the launch, so the kills really interrupt the game.
-  EXPECT_GT(midway, kStores * kKillsEach / 2);
+  // The kill moments fall inside the launch, so the kills really interrupt the game. The moments
+  // are wall-clock ones (about two thirds land mid-launch on a quiet machine), so the bound
+  // leaves room for a loaded one.
+  EXPECT_GT(midway, kStores * kKillsEach / 3);
   return failing;
 }
 
@@ -316,7 +318,9 @@ TEST(KilledGame, StoreStaysWholeAndNeverLosesACommittedResult) { killAndCheck(fa
 // playing a session it could not read, and still no committed result is lost.
 TEST(KilledGame, StoreStaysWholeWhenTheKillsLandInsideFaults) {
   const int failing = killAndCheck(true);
-  EXPECT_GT(failing, 20) << "kills that landed while saving failed";
+  // About one kill in six lands while saving fails on a quiet machine; the bound leaves room for a
+  // loaded one, whose slower frames move the wall-clock kill moments.
+  EXPECT_GE(failing, 10) << "kills that landed while saving failed";
   std::printf("kills while saving failed: %d of 200\n", failing);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/game_setup.h"
@@ -33,7 +34,7 @@ class GameFixture : public ::testing::Test {
     }
   }
   // Advances whole frames of kFrame covering `seconds`.
-  void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5F)); }
+  void seconds(float s) { frames(static_cast<int>(std::lround(s / kFrame))); }
   // Frames of kFrame until `done` holds, at most `limit` seconds; the seconds spent (`limit`
   // or more when it never came).
   template <class Done>

@@ -11,8 +11,8 @@
 #include "core/simple_car_control.h"
 #include "platform/frame_clock.h"
 #include "platform/input/input.h"
-#include "scenes/tuning.h"
 #include "session/saved_keys.h"
+#include "session/tuning.h"
 #include "test_support/game_invariants.h"
 #include "tests/run/game_fixture.h"
 #include "tests/track/autopilot.h"
@@ -43,7 +43,7 @@ std::string seamBreak(const ZeminOlustur& c) {
     const float gap = roots[to]->localPosition().z - roots[from]->localPosition().z;
     // Two float steps at the far root: each root is placed by one float sum.
     const float slack = 2.4e-7F * std::abs(roots[to]->localPosition().z) + 1e-5F;
-    if (std::abs(gap - tuning::kSegmentLengths[from]) > slack) {
+    if (std::abs(gap - ZeminOlustur::kLengths[from]) > slack) {
       return roots[to]->name() + " is " + std::to_string(gap) + " after " + roots[from]->name();
     }
   }

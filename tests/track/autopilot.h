@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/scene_object.h"
-#include "scenes/tuning.h"
+#include "session/tuning.h"
 #include "track/zemin_olustur.h"
 
 namespace track_test {

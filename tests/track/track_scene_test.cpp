@@ -8,7 +8,7 @@
 #include "contact/coin.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
-#include "scenes/tuning.h"
+#include "session/tuning.h"
 #include "tests/run/game_fixture.h"
 #include "track/miknatis_system.h"
 #include "track/poolmiknatis.h"
@@ -89,7 +89,7 @@ TEST_F(TrackSceneTest, SlotsSpanTheFourLanesInRowsAtLeastAFullSwipeApart) {
     }
     const float along = slot[0]->position().z - root->position().z;
     EXPECT_GT(along, 0.0F);
-    EXPECT_LT(along, tuning::kSegmentLengths[named.segment]);
+    EXPECT_LT(along, ZeminOlustur::kLengths[named.segment]);
     rows.push_back(slot[0]->position().z);
   }
   std::sort(rows.begin(), rows.end());

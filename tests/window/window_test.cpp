@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -394,7 +395,8 @@ TEST_F(WindowTest, ImagesShowTheirNamedPictureTheRightWayUp) {
 TEST_F(WindowTest, ScriptScreenshotCommandSavesTheFrameAndNeedsAWindow) {
   REQUIRE_DISPLAY();
   open();
-  const fs::path file = fs::temp_directory_path() / "sidecut-window-command.png";
+  const fs::path file =
+      fs::temp_directory_path() / ("sidecut-window-command-" + std::to_string(getpid()) + ".png");
   fs::remove(file);
   std::ostringstream out;
   std::ostringstream err;
@@ -461,7 +463,8 @@ int runGame(const std::string& args) {
 
 TEST(WindowBinary, ScreenshotAfterSavesAWindowSizedPngAndQuits) {
   REQUIRE_DISPLAY();
-  const fs::path dir = fs::temp_directory_path() / "sidecut-window-binary";
+  const fs::path dir =
+      fs::temp_directory_path() / ("sidecut-window-binary-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path shot = dir / "shot.png";
@@ -486,7 +489,8 @@ TEST(WindowBinary, ScreenshotAfterSavesAWindowSizedPngAndQuits) {
 
 TEST(WindowBinary, FrameTimesAreWrittenOneLineAFrameInTheWindowOnly) {
   REQUIRE_DISPLAY();
-  const fs::path dir = fs::temp_directory_path() / "sidecut-window-frame-times";
+  const fs::path dir =
+      fs::temp_directory_path() / ("sidecut-window-frame-times-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path script = dir / "script.txt";

@@ -3,15 +3,18 @@
 #include <array>
 
 #include "platform/math.h"
+#include "platform/ui/ui_rect.h"
 
-// Every figure that decides how the game drives and plays, in one place.
+// Every figure a designer tunes, in one place below the components and the scenes that use
+// them. The game's fixed rules (prices, the delays of timed sequences, field defaults) stay named
+// in the component that owns them.
 namespace tuning {
 
+// --- Screens ------------------------------------------------------------------------------
+// The canvas every menu and panel is laid out on: the platform's portrait reference canvas.
+inline constexpr platform::Vec2 kCanvas{platform::kReferenceWidth, platform::kReferenceHeight};
+
 // --- Road ---------------------------------------------------------------------------------
-// The three ground segments' lengths: each recycle moves a segment by the sum of the three.
-inline constexpr float kSegment1Length = 258.84F;
-inline constexpr float kSegment2Length = 245.98F;
-inline constexpr float kSegment3Length = 136.9F;
 // Four lanes, one per obstacle slot position: outer left, inner left, inner right, outer
 // right. The car's narrow body runs between the inner lanes; nothing sits on the centre line.
 inline constexpr std::array<float, 4> kLaneX = {-1.8F, -0.9F, 0.9F, 1.8F};
@@ -26,8 +29,6 @@ inline constexpr float kGroundThickness = 0.5F;
 // between two rows to change sides (it must clear one row, then slide for 0.18 s before the
 // next), which leaves the player 0.4 s or more to swipe; most rows skip slots, doubling that.
 inline constexpr std::array<int, 3> kSlotCounts = {16, 19, 10};
-inline constexpr std::array<float, 3> kSegmentLengths = {kSegment1Length, kSegment2Length,
-                                                         kSegment3Length};
 // A segment's own marker sits this far into it: the segment behind is then well behind the
 // follow camera when it is moved ahead. The show marker of the next segment follows just
 // after, so that segment is on the road long before the view reaches it.
@@ -137,9 +138,15 @@ inline constexpr int kCarFloorLayer = 2;
 // --- Side sections ------------------------------------------------------------------------
 // A closed section sits over its inner lane; the opening clip slides it out by 0.9 to the
 // outer lane, beyond the 0.737 that counts as fully open; the closing clip brings it to 0.
-inline constexpr float kSectionMountX = 0.9F;
-inline constexpr float kSectionTravel = 0.9F;
+inline constexpr float kSectionMountX = kLaneX[2];
+inline constexpr float kSectionTravel = kLaneX[3] - kLaneX[2];
+// The sections' mounts sit this far below the chassis centre, and this far back.
+inline constexpr float kSectionMountY = -0.04F;
+inline constexpr float kSectionMountZ = -0.1F;
 inline constexpr platform::Vec3 kSectionSize{0.56F, 0.36F, 2.2F};
+// A section's wedge nose, ahead of its shell; a broken section's nose part has the same place.
+inline constexpr platform::Vec3 kSectionNoseAt{0.0F, -0.04F, kSectionSize.z * 0.5F + 0.2F};
+inline constexpr platform::Vec3 kSectionNoseSize{kSectionSize.x, kSectionSize.y * 0.7F, 0.4F};
 inline constexpr float kSectionSlideSeconds = 0.18F;
 
 // --- Contacts -----------------------------------------------------------------------------
@@ -160,13 +167,18 @@ inline constexpr platform::Vec3 kPalmEffectOffset{0.0F, 0.2F, 0.0F};
 inline constexpr float kLoosePartMass = 8.0F;
 inline constexpr float kLoosePartDrag = 1.5F;
 inline constexpr float kLoosePartAngularDrag = 1.0F;
+// How they fly when the section breaks: metres per second outwards per metre of a part's offset
+// from the section's centre, metres per second upwards, and radians per second of tumble.
+inline constexpr float kLoosePartSpread = 4.0F;
+inline constexpr float kLoosePartLift = 3.0F;
+inline constexpr float kLoosePartTumble = 4.0F;
 
 // --- Cutters ------------------------------------------------------------------------------
 // The front cutters sit ahead of the inner lanes (the right one at +x, the left mirrored), at
 // the sections' height. Their triggers reach 2.6 ahead of the car's centre, further than any
 // other volume of the car (the body's reaches 2.1, a section's 1.8), so an inner-lane obstacle
 // meets them first and uses a front charge.
-inline constexpr platform::Vec3 kFrontCutterAt{0.9F, -0.04F, 1.6F};
+inline constexpr platform::Vec3 kFrontCutterAt{kLaneX[2], kSectionMountY, 1.6F};
 inline constexpr platform::Vec3 kFrontCutterTriggerSize{0.7F, 0.46F, 1.2F};
 inline constexpr platform::Vec3 kFrontCutterTriggerCentre{0.0F, 0.0F, 0.4F};
 // The side cutters ride on the sections' outer flanks. Their triggers wrap the whole section a
@@ -179,7 +191,6 @@ inline constexpr platform::Vec3 kSideCutterTriggerCentre{0.0F, 0.0F, 0.425F};
 // --- Camera -------------------------------------------------------------------------------
 // Behind and above, close enough that the side sections read clearly.
 inline constexpr platform::Vec3 kFollowOffset{0.0F, 3.4F, -6.8F};
-inline constexpr float kFollowSmoothSpeed = 11.0F;
 // Haze: clear near the car, closed before the distance at which a hidden segment is shown.
 inline constexpr float kFogStart = 45.0F;
 inline constexpr float kFogEnd = 130.0F;
@@ -193,6 +204,9 @@ inline constexpr float kOrbitSeconds = 16.0F;
 // plays five seconds, short enough for a test session, long enough to read the countdown.
 inline constexpr float kAdLoadSeconds = 1.5F;
 inline constexpr float kAdWatchSeconds = 5.0F;
+// How long a press of the repair-kit offer waits for its video before it gives up, in seconds
+// of game time.
+inline constexpr float kVideoWaitSeconds = 5.0F;
 
 // --- Tutorial -----------------------------------------------------------------------------
 // The tutorial road on segment 1: the four hint markers, 18 m apart, ahead of the car's start
