@@ -1,6 +1,5 @@
 #include "ads/admob_manager.h"
 
-#include "contact/carpma.h"
 #include "platform/ads/advertising.h"
 #include "platform/engine.h"
 
@@ -246,12 +245,8 @@ void AdmobManager::HandleRewardBasedVideoRewarded(const platform::Reward& /*rewa
 
 void AdmobManager::HandleRewardBasedVideoClosed() {
   engine().log().write("HandleRewardBasedVideoClosed event received");
-  if (Carpma* crash = Carpma::instans(engine()).get()) {
-    if (a) {
-      crash->odulAl();
-    } else {
-      crash->kapatildi();
-    }
+  if (auto* closed = gameSession(engine()).admobManager.videoClosed) {
+    closed(engine(), a);
   }
   a = false;
 }

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/saved_keys.h"
 #include "platform/ads/ad_request.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "session/game_session.h"
+#include "session/saved_keys.h"
 
 namespace platform {
 class Advertising;

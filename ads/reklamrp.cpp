@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "core/saved_count.h"
-#include "core/saved_keys.h"
 #include "platform/ads/advertising.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/widgets.h"
+#include "session/saved_count.h"
+#include "session/saved_keys.h"
 #include "session/tuning.h"
 
 namespace {

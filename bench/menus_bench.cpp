@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "app/game_setup.h"
-#include "core/saved_keys.h"
-#include "core/scene_names.h"
 #include "core/toplu_scr.h"
 #include "platform/engine.h"
+#include "session/saved_keys.h"
+#include "session/scene_names.h"
 #include "test_support/alloc_counter.h"
 
 namespace {

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "contact/coin.h"
-#include "core/saved_keys.h"
-#include "core/scene_names.h"
 #include "core/simple_car_control.h"
 #include "core/toplu_scr.h"
 #include "platform/anim/animation_system.h"
@@ -24,6 +22,8 @@
 #include "platform/system/system_services.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scene_list.h"
+#include "session/saved_keys.h"
+#include "session/scene_names.h"
 #include "test_support/alloc_counter.h"
 #include "track/zemin_olustur.h"
 

@@ -5,8 +5,6 @@
 
 #include "ads/admob_manager.h"
 #include "controls/mobile_input.h"
-#include "core/saved_count.h"
-#include "core/saved_keys.h"
 #include "core/toplu_scr.h"
 #include "endrun/yandin.h"
 #include "garage/panelgecis.h"
@@ -17,6 +15,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/widgets.h"
+#include "session/saved_count.h"
+#include "session/saved_keys.h"
 
 namespace {
 
@@ -45,10 +45,21 @@ void setKinematic(platform::SceneObject* part, bool kinematic) {
 
 }  // namespace
 
+void Carpma::rewardedVideoClosed(platform::Engine& engine, bool rewarded) {
+  if (Carpma* crash = instans(engine).get()) {
+    if (rewarded) {
+      crash->odulAl();
+    } else {
+      crash->kapatildi();
+    }
+  }
+}
+
 void Carpma::awake() {
   if (!instans(engine()).exists()) {
     instans(engine()) = this;
   }
+  gameSession(engine()).admobManager.videoClosed = &Carpma::rewardedVideoClosed;
   mpThree = platform::audioSourceOf(mp3);
   mpOne = platform::audioSourceOf(mp1);
   mpFive = platform::audioSourceOf(mp5);

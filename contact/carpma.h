@@ -92,7 +92,12 @@ class Carpma : public platform::Component {
     return gameSession(engine).carpma.instans;
   }
 
-  // Claims the instance and copies the parts into the statics.
+  // The end of a rewarded video, heard through the session (the advert manager's
+  // `videoClosed`): the crash component of the current scene, if any, grants the continue
+  // (odulAl) or resumes the countdown (kapatildi).
+  static void rewardedVideoClosed(platform::Engine& engine, bool rewarded);
+
+  // Claims the instance, listens for the rewarded video and copies the parts into the statics.
   void awake() override;
   // Offers the repair kit and records the sections' closed places and the parts' rotations.
   void start() override;

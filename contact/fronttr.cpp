@@ -1,10 +1,10 @@
 #include "contact/fronttr.h"
 
 #include "contact/coin.h"
-#include "core/saved_keys.h"
 #include "garage/cutter_wear.h"
 #include "platform/physics/collider.h"
 #include "platform/scene_object.h"
+#include "session/saved_keys.h"
 
 namespace {
 

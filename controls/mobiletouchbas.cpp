@@ -1,11 +1,11 @@
 #include "controls/mobiletouchbas.h"
 
 #include "controls/mobile_input.h"
-#include "core/saved_keys.h"
 #include "core/toplu_scr.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/physics/rigid_body.h"
+#include "session/saved_keys.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "core/simple_car_control.h"
 
-#include "core/number_format.h"
 #include "core/speed_table.h"
 #include "platform/engine.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/ui/widgets.h"
+#include "session/number_format.h"
 
 namespace {
 // World units per display kilometre, as a factor.

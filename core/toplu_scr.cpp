@@ -3,13 +3,6 @@
 #include <string>
 
 #include "ads/reklamrp.h"
-#include "contact/coin.h"
-#include "controls/mobile_input.h"
-#include "controls/mobiletouchbas.h"
-#include "core/number_format.h"
-#include "core/saved_count.h"
-#include "core/saved_keys.h"
-#include "core/scene_names.h"
 #include "core/simple_car_control.h"
 #include "core/speed_table.h"
 #include "platform/ads/advertising.h"
@@ -21,6 +14,10 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/widgets.h"
+#include "session/number_format.h"
+#include "session/saved_count.h"
+#include "session/saved_keys.h"
+#include "session/scene_names.h"
 
 namespace {
 
@@ -83,11 +80,11 @@ void TopluScr::start() {
     freeText->setActive(false);
   }
   // No swipes on the main menu; the run's start enables the controller it uses.
-  if (auto* swipes = direc->getComponent<MobileInput>()) {
-    swipes->setEnabled(false);
+  if (swipeControl != nullptr) {
+    swipeControl->setEnabled(false);
   }
-  if (auto* guided = direc->getComponent<Mobiletouchbas>()) {
-    guided->setEnabled(false);
+  if (tutorialControl != nullptr) {
+    tutorialControl->setEnabled(false);
   }
   startColour = *platform::parseHtmlColour("#8C0600");
   endColour = *platform::parseHtmlColour("#001FFF");
@@ -126,12 +123,12 @@ void TopluScr::tapToplay() {
   playOn(oyuniciMenu->child(0), "ustKayanim");
 
   if (prefs.getInt(keys::kFirstRunDue) == 1) {
-    if (auto* guided = direc->getComponent<Mobiletouchbas>()) {
-      guided->setEnabled(true);
+    if (tutorialControl != nullptr) {
+      tutorialControl->setEnabled(true);
     }
     geciciEngel->setActive(true);
-  } else if (auto* swipes = direc->getComponent<MobileInput>()) {
-    swipes->setEnabled(true);
+  } else if (swipeControl != nullptr) {
+    swipeControl->setEnabled(true);
   }
 
   anamenucpp->setText(std::to_string(prefs.getInt(keys::kCups)));
@@ -214,7 +211,7 @@ void TopluScr::yavaslatBack() { durum2 = false; }
 void TopluScr::colorBack() {
   ps1->setStartColour(platform::Colour::white(), platform::Colour::black());
   ps2->setStartColour(platform::Colour::white(), platform::Colour::black());
-  Coin::jumping(engine()) = false;
+  gameSession(engine()).coin.jumping = false;  // Coin.jumping
 }
 
 void TopluScr::oyunPause() {
@@ -375,6 +372,8 @@ std::vector<platform::WiredField> TopluScr::requiredFields() const {
       {"geciciEngel", geciciEngel},
       {"geciciPanel", geciciPanel},
       {"direc", direc},
+      {"swipeControl", swipeControl},
+      {"tutorialControl", tutorialControl},
       {"women1", women1},
       {"women2", women2},
       {"women3", women3},

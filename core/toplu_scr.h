@@ -51,6 +51,10 @@ class TopluScr : public platform::Component {
   platform::Colour startColour;
   platform::Colour endColour;
   platform::SceneObject* direc = nullptr;
+  // The swipe controllers on `direc` that the run enables: the swipe controller (MobileInput)
+  // and the first run's tutorial controller (Mobiletouchbas).
+  platform::Component* swipeControl = nullptr;
+  platform::Component* tutorialControl = nullptr;
   platform::SceneObject* women1 = nullptr;
   platform::SceneObject* women2 = nullptr;
   platform::SceneObject* women3 = nullptr;

@@ -1,10 +1,10 @@
 #include "endrun/yandin.h"
 
-#include "core/number_format.h"
-#include "core/saved_keys.h"
 #include "core/toplu_scr.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
+#include "session/number_format.h"
+#include "session/saved_keys.h"
 
 namespace {
 

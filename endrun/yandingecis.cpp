@@ -6,16 +6,15 @@
 #include <string_view>
 
 #include "ads/amob_inter.h"
-#include "contact/coin.h"
-#include "core/number_format.h"
-#include "core/saved_count.h"
-#include "core/saved_keys.h"
 #include "core/simple_car_control.h"
 #include "platform/ads/advertising.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
+#include "session/number_format.h"
+#include "session/saved_count.h"
+#include "session/saved_keys.h"
 
 namespace {
 
@@ -50,8 +49,9 @@ void play(platform::Label* label, std::string_view clip) {
 std::int32_t Yandingecis::cupHesap(std::int32_t bt) { return bt / 100; }
 
 void Yandingecis::onEnable() {
-  maxBt = Coin::toplananCoin(engine());
-  maxPm = Coin::toplananPalm(engine());
+  // The run's counts (Coin.toplananCoin, Coin.toplananPalm).
+  maxBt = gameSession(engine()).coin.toplananCoin;
+  maxPm = gameSession(engine()).coin.toplananPalm;
   instantAd();
   sayac3 = 0.0F;
   d1 = false;

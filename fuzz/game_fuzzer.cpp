@@ -56,8 +56,6 @@
 #include <vector>
 
 #include "app/game_setup.h"
-#include "core/saved_keys.h"
-#include "core/scene_names.h"
 #include "core/simple_car_control.h"
 #include "endrun/yandin.h"
 #include "platform/engine.h"
@@ -69,6 +67,8 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/widgets.h"
 #include "scenes/scene_list.h"
+#include "session/saved_keys.h"
+#include "session/scene_names.h"
 #include "test_support/game_invariants.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "garage/cutter_wear.h"
 
-#include "core/saved_count.h"
 #include "platform/engine.h"
+#include "session/saved_count.h"
 
 namespace cutter_wear {
 

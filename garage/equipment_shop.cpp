@@ -5,15 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "contact/coin.h"
 #include "controls/mobile_input.h"
-#include "core/saved_count.h"
-#include "core/saved_keys.h"
 #include "garage/cutter_wear.h"
 #include "garage/panelgecis.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
+#include "session/saved_count.h"
+#include "session/saved_keys.h"
 
 namespace {
 
@@ -24,14 +23,15 @@ using platform::SceneObject;
 constexpr float kLongOpening = 2.3F;
 constexpr std::string_view kLongOpeningText = "2.3";
 
-// A cutter pair on sale: its keys, the two cutters on the car, the flag the contacts read, the
-// wear marks and the item's buy button and owned mark.
+// A cutter pair on sale: its keys, the two cutters on the car, the flag the contacts read (the
+// session's Coin.kiricilar or Coin.sidekir), the wear marks and the item's buy button and owned
+// mark.
 struct CutterItem {
   std::string_view ownedKey;
   std::string_view wearKey;
   SceneObject* Panelgecis::*right;
   SceneObject* Panelgecis::*left;
-  bool& (*fitted)(platform::Engine&);
+  bool GameSession::CoinPart::*fitted;
   std::array<SceneObject * Panelgecis::*, 4> marks;
   SceneObject* Panelgecis::*buy;
   SceneObject* Panelgecis::*onay;
@@ -42,7 +42,7 @@ const std::array<CutterItem, 2> kCutters = {{
      keys::kFrontCutterUses,
      &Panelgecis::sagfrontCut,
      &Panelgecis::solfrontCut,
-     &Coin::kiricilar,
+     &GameSession::CoinPart::kiricilar,
      {&Panelgecis::fc1, &Panelgecis::fc2, &Panelgecis::fck1, &Panelgecis::fck2},
      &Panelgecis::buy1,
      &Panelgecis::onay1},
@@ -50,7 +50,7 @@ const std::array<CutterItem, 2> kCutters = {{
      keys::kSideCutterUses,
      &Panelgecis::sagsideCut,
      &Panelgecis::solsideCut,
-     &Coin::sidekir,
+     &GameSession::CoinPart::sidekir,
      {&Panelgecis::sc1, &Panelgecis::sc2, &Panelgecis::sck1, &Panelgecis::sck2},
      &Panelgecis::buy2,
      &Panelgecis::onay2},
@@ -97,7 +97,7 @@ void Panelgecis::donanimKontrol() {
     const bool owned = prefs.getInt(item.ownedKey) == 1;
     (this->*item.right)->setActive(owned);
     (this->*item.left)->setActive(owned);
-    item.fitted(engine()) = owned;
+    gameSession(engine()).coin.*item.fitted = owned;
     const int chargesLeft = !owned ? 0 : prefs.getInt(item.wearKey) == 0 ? 2 : 1;
     cutter_wear::show(marksOf(*this, item), chargesLeft);
   }
@@ -140,7 +140,7 @@ void Panelgecis::buyCutters(std::size_t pair) {
   prefs.setInt(item.ownedKey, 1);
   (this->*item.right)->setActive(true);
   (this->*item.left)->setActive(true);
-  item.fitted(engine()) = true;
+  gameSession(engine()).coin.*item.fitted = true;
   mekanBt->setText(std::to_string(saved_count::add(prefs, keys::kCoins, -kCutterPrice)));
   showOwned(*this, item.buy, item.onay, true);
   prefs.setInt(item.wearKey, 0);

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/saved_keys.h"
+#include "session/saved_keys.h"
 
 // The paint shop's parts and colours. Each colour's operation (its button's name), saved name, code
 // and price text, in the order of the colour table that turns saved names back into colours.

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/saved_count.h"
-#include "core/saved_keys.h"
 #include "garage/paint_catalogue.h"
 #include "garage/panelgecis.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/graphics/material.h"
 #include "platform/ui/widgets.h"
+#include "session/saved_count.h"
+#include "session/saved_keys.h"
 
 namespace {
 

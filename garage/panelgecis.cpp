@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/number_format.h"
-#include "core/saved_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
+#include "session/number_format.h"
+#include "session/saved_keys.h"
 
 namespace {
 

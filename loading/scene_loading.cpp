@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/scene_names.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
+#include "session/scene_names.h"
 
 namespace {
 constexpr int kPictures = 4;

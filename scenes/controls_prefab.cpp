@@ -21,6 +21,7 @@ void buildControls(platform::Engine& engine, TopluScr& run, const CarParts& car,
   swipes.acM = sounds.clip("acM");
   swipes.kapaM = sounds.clip("kapaM");
   run.direc = &direc;
+  run.swipeControl = &swipes;
 }
 
 void buildKeyControls(platform::Engine& engine, TopluScr& run) {

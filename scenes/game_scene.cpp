@@ -115,7 +115,7 @@ void buildGameScene(platform::Engine& engine) {
   wireCarControl(car.car->addComponent<SimpleCarControl>(), car, menus);
   wireRunController(run, car, menus, kamera, audio, practice);
   buildControls(engine, run, car, audio);
-  buildTutorial(engine, car, menus, *run.direc, practice);
+  run.tutorialControl = &buildTutorial(engine, car, menus, *run.direc, practice);
   // Creation steps run in the order the components are made. The swipe controller on `direc`
   // resets both side-opening times at its creation and the garage then sets them from the
   // saved upgrades, so the garage is built after it: an upgrade bought before quitting still

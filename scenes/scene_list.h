@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/scene_names.h"
 #include "platform/scene_catalog.h"
+#include "session/scene_names.h"
 
 namespace scenes {
 

@@ -184,8 +184,9 @@ void buildTutorialRoad(platform::Engine& engine, SceneObject& road) {
 
 }  // namespace
 
-void buildTutorial(platform::Engine& engine, const CarParts& car, const MenuParts& menus,
-                   SceneObject& direc, SceneObject& geciciEngel) {
+platform::Component& buildTutorial(platform::Engine& engine, const CarParts& car,
+                                   const MenuParts& menus, SceneObject& direc,
+                                   SceneObject& geciciEngel) {
   buildTutorialRoad(engine, geciciEngel);
   buildHints(engine, *menus.touchKay);
 
@@ -195,6 +196,7 @@ void buildTutorial(platform::Engine& engine, const CarParts& car, const MenuPart
   tutorial.gecicieng = &geciciEngel;
   tutorial.geciciPanel = menus.geciciPanel;
   tutorial.car = car.car;
+  return tutorial;
 }
 
 }  // namespace scenes

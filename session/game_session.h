@@ -85,6 +85,10 @@ struct GameSession {
 
   struct AdmobManagerPart {
     platform::Ref<AdmobManager> instance;
+    // Who hears how a rewarded video ended (`rewarded`: watched to its end): the crash's
+    // continue sets it (Carpma::rewardedVideoClosed), so the advert manager calls the crash
+    // without knowing it. Nothing while no crash component has woken.
+    void (*videoClosed)(platform::Engine& engine, bool rewarded) = nullptr;
   } admobManager;
 
   struct AmobInterPart {

@@ -1,11 +1,11 @@
 #include "settings/soundsc.h"
 
-#include "core/saved_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/widgets.h"
+#include "session/saved_keys.h"
 
 namespace {
 

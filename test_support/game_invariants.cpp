@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/saved_keys.h"
-#include "core/scene_names.h"
 #include "core/simple_car_control.h"
 #include "core/speed_table.h"
 #include "platform/engine.h"
 #include "platform/scene_object.h"
+#include "session/saved_keys.h"
+#include "session/scene_names.h"
 #include "session/tuning.h"
 #include "track/zemin_olustur.h"
 

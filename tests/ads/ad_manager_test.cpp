@@ -8,11 +8,11 @@
 #include <string>
 
 #include "ads/amob_inter.h"
-#include "core/saved_keys.h"
 #include "platform/ads/advertising.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
 #include "scenes/ads_prefab.h"
+#include "session/saved_keys.h"
 
 namespace {
 

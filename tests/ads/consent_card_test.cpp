@@ -8,7 +8,6 @@
 #include "ads/admob_manager.h"
 #include "app/game_setup.h"
 #include "contact/carpma.h"
-#include "core/saved_keys.h"
 #include "core/toplu_scr.h"
 #include "garage/panelgecis.h"
 #include "platform/ads/advertising.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "scenes/scene_list.h"
+#include "session/saved_keys.h"
 #include "settings/soundsc.h"
 
 namespace {

@@ -10,8 +10,6 @@
 #include "ads/reklamrp.h"
 #include "app/game_setup.h"
 #include "contact/carpma.h"
-#include "core/saved_keys.h"
-#include "core/scene_names.h"
 #include "core/toplu_scr.h"
 #include "endrun/yandin.h"
 #include "platform/ads/advertising.h"
@@ -19,6 +17,8 @@
 #include "platform/system/system_services.h"
 #include "platform/ui/widgets.h"
 #include "scenes/ads_prefab.h"
+#include "session/saved_keys.h"
+#include "session/scene_names.h"
 #include "session/tuning.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/saved_keys.h"
 #include "core/simple_car_control.h"
 #include "platform/frame_clock.h"
 #include "platform/physics/collider.h"
+#include "session/saved_keys.h"
 #include "test_support/alloc_counter.h"
 #include "tests/run/game_fixture.h"
 #include "track/zemin_olustur.h"

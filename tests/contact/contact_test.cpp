@@ -8,7 +8,6 @@
 #include "contact/carpma.h"
 #include "contact/coin.h"
 #include "controls/mobile_input.h"
-#include "core/saved_keys.h"
 #include "endrun/yandin.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -17,6 +16,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/widgets.h"
+#include "session/saved_keys.h"
 #include "session/tuning.h"
 #include "tests/run/game_fixture.h"
 

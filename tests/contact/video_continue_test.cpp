@@ -7,9 +7,9 @@
 
 #include "contact/carpma.h"
 #include "contact/coin.h"
-#include "core/saved_keys.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/widgets.h"
+#include "session/saved_keys.h"
 #include "tests/run/game_fixture.h"
 
 namespace {

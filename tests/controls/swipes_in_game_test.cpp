@@ -5,10 +5,10 @@
 #include <string>
 
 #include "controls/mobile_input.h"
-#include "core/saved_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_rect.h"
+#include "session/saved_keys.h"
 #include "tests/e2e/script_runner.h"
 #include "tests/run/game_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/number_format.h"
 #include "core/speed_table.h"
+#include "session/number_format.h"
 
 namespace {
 

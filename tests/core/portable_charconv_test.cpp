@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "core/number_format.h"
 #include "platform/compat/charconv.h"
+#include "session/number_format.h"
 
 // The web build writes and reads numbers with platform::portable where its library lacks the
 // floating-point std::to_chars / std::from_chars; here both run side by side and must agree

@@ -1,4 +1,4 @@
-#include "core/saved_count.h"
+#include "session/saved_count.h"
 
 #include <gtest/gtest.h>
 

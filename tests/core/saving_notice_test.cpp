@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/game_setup.h"
-#include "core/scene_names.h"
 #include "platform/engine.h"
+#include "session/scene_names.h"
 
 namespace {
 

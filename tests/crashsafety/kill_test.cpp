@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/saved_keys.h"
 #include "garage/paint_catalogue.h"
+#include "session/saved_keys.h"
 #include "tests/crashsafety/game_process.h"
 
 namespace {

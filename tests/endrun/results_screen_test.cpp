@@ -7,8 +7,6 @@
 
 #include "app/game_setup.h"
 #include "contact/coin.h"
-#include "core/saved_keys.h"
-#include "core/scene_names.h"
 #include "core/simple_car_control.h"
 #include "core/toplu_scr.h"
 #include "platform/ads/advertising.h"
@@ -17,6 +15,8 @@
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
 #include "scenes/scene_list.h"
+#include "session/saved_keys.h"
+#include "session/scene_names.h"
 
 namespace {
 

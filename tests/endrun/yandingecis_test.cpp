@@ -8,7 +8,6 @@
 #include <string>
 
 #include "contact/coin.h"
-#include "core/saved_keys.h"
 #include "core/simple_car_control.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animation_system.h"
@@ -18,6 +17,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
+#include "session/saved_keys.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "contact/coin.h"
 #include "controls/mobile_input.h"
-#include "core/saved_keys.h"
 #include "platform/physics/collider.h"
+#include "session/saved_keys.h"
 #include "tests/garage/garage_fixture.h"
 
 namespace {

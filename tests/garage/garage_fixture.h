@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "core/saved_keys.h"
 #include "garage/panelgecis.h"
 #include "platform/anim/animator.h"
 #include "platform/ui/widgets.h"
+#include "session/saved_keys.h"
 #include "tests/run/game_fixture.h"
 
 namespace testing_support {

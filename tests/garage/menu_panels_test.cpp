@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/saved_keys.h"
+#include "session/saved_keys.h"
 #include "tests/garage/garage_fixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/saved_keys.h"
 #include "platform/colour.h"
 #include "platform/graphics/material.h"
+#include "session/saved_keys.h"
 #include "tests/garage/garage_fixture.h"
 
 namespace {

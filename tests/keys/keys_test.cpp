@@ -10,12 +10,12 @@
 #include "app/input_commands.h"
 #include "controls/mobile_input.h"
 #include "controls/mobiletouchbas.h"
-#include "core/saved_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
+#include "session/saved_keys.h"
 #include "tests/run/game_fixture.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "core/scene_names.h"
 #include "loading/scene_loading.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
+#include "session/scene_names.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/saved_keys.h"
 #include "platform/system/user_locale.h"
 #include "platform/ui/widgets.h"
+#include "session/saved_keys.h"
 #include "tests/run/game_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/game_setup.h"
-#include "core/scene_names.h"
 #include "core/toplu_scr.h"
 #include "platform/engine.h"
+#include "session/scene_names.h"
 
 namespace testing_support {
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/saved_keys.h"
 #include "core/simple_car_control.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -8,6 +7,7 @@
 #include "platform/graphics/particle_system.h"
 #include "platform/input/input.h"
 #include "platform/ui/widgets.h"
+#include "session/saved_keys.h"
 #include "tests/run/game_fixture.h"
 
 namespace {

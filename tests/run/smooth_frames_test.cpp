@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "core/saved_keys.h"
 #include "core/simple_car_control.h"
 #include "platform/physics/rigid_body.h"
+#include "session/saved_keys.h"
 #include "tests/run/game_fixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/game_setup.h"
-#include "core/scene_names.h"
 #include "endrun/yandin.h"
 #include "platform/engine.h"
 #include "platform/scene_wiring.h"
+#include "session/scene_names.h"
 
 namespace {
 

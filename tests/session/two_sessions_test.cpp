@@ -6,14 +6,14 @@
 #include "contact/carpma.h"
 #include "contact/coin.h"
 #include "controls/mobile_input.h"
-#include "core/saved_keys.h"
-#include "core/scene_names.h"
 #include "core/simple_car_control.h"
 #include "core/toplu_scr.h"
 #include "endrun/yandin.h"
 #include "garage/panelgecis.h"
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
+#include "session/saved_keys.h"
+#include "session/scene_names.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/saved_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/widgets.h"
 #include "scenes/settings_prefab.h"
+#include "session/saved_keys.h"
 #include "settings/soundsc.h"
 #include "tests/run/game_fixture.h"
 

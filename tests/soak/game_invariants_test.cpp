@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "core/saved_keys.h"
 #include "core/simple_car_control.h"
+#include "session/saved_keys.h"
 #include "tests/run/game_fixture.h"
 #include "track/zemin_olustur.h"
 

@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
-#include "core/saved_keys.h"
 #include "core/simple_car_control.h"
 #include "platform/frame_clock.h"
 #include "platform/input/input.h"
+#include "session/saved_keys.h"
 #include "session/tuning.h"
 #include "test_support/game_invariants.h"
 #include "tests/run/game_fixture.h"

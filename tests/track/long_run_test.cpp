@@ -4,10 +4,10 @@
 #include <string>
 
 #include "contact/coin.h"
-#include "core/saved_keys.h"
 #include "core/simple_car_control.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
+#include "session/saved_keys.h"
 #include "test_support/game_invariants.h"
 #include "tests/run/game_fixture.h"
 #include "tests/track/autopilot.h"

@@ -9,8 +9,8 @@
 #include "app/gamepad_connections.h"
 #include "app/window_events.h"
 #include "controls/mobile_input.h"
-#include "core/saved_keys.h"
 #include "platform/input/input.h"
+#include "session/saved_keys.h"
 #include "tests/run/game_fixture.h"
 
 namespace {

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "app/game_setup.h"
-#include "core/saved_keys.h"
-#include "core/scene_names.h"
 #include "core/toplu_scr.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/widgets.h"
 #include "render/font_files.h"
 #include "render/glyph_atlas.h"
+#include "session/saved_keys.h"
+#include "session/scene_names.h"
 
 namespace {
 

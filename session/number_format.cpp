@@ -1,4 +1,4 @@
-#include "core/number_format.h"
+#include "session/number_format.h"
 
 #include <cmath>
 #include <cstdio>
