@@ -14,8 +14,9 @@
 namespace platform {
 namespace {
 
-// Room for a busy scene, so joining does not allocate in steady play.
-constexpr std::size_t kRoom = 512;
+// Room for the game scene, whose pooled pieces first join mid-run, so joining does not allocate
+// in steady play.
+constexpr std::size_t kRoom = 2048;
 
 std::size_t placeAmongComponents(const Component& component) {
   const auto& components = component.object().components();
