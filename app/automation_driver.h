@@ -58,7 +58,7 @@ class AutomationDriver {
   void answer(const std::string& command, nlohmann::ordered_json fields,
               nlohmann::ordered_json value);
   // The object named `name`, active or not; a ScriptError when there is none.
-  platform::SceneObject& objectNamed(const std::string& name) const;
+  [[nodiscard]] platform::SceneObject& objectNamed(const std::string& name) const;
 
   [[nodiscard]] platform::Engine& engine() const { return engine_; }
   [[nodiscard]] float frameSeconds() const { return frameSeconds_; }

@@ -19,7 +19,9 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
   }
   std::istream script(&file);
   platform::Engine engine(engineConfig(options));
-  if (!storeUsable(engine, err)) return 1;
+  if (!storeUsable(engine, err)) {
+    return 1;
+  }
   announceSeed(options, err);
   startGame(engine, Presentation::kHeadless, options.ads);
   AutomationDriver driver(engine, options.frameMs, out);

@@ -482,7 +482,9 @@ int runWindow(const AppOptions& options, std::ostream& out, std::ostream& err) {
     }
   }
   platform::Engine engine(engineConfig(options));
-  if (!storeUsable(engine, err)) return 1;
+  if (!storeUsable(engine, err)) {
+    return 1;
+  }
   announceSeed(options, err);
   addServices(engine, Presentation::kWindow, options.ads);
   std::unique_ptr<WindowApp> window;

@@ -369,12 +369,12 @@ int PreferenceStore::getInt(std::string_view key, int fallback) const {
 }
 
 float PreferenceStore::getFloat(std::string_view key, float fallback) const {
-  const float* value = impl_->find<float>(key);
+  const auto* value = impl_->find<float>(key);
   return value != nullptr ? *value : fallback;
 }
 
 std::string PreferenceStore::getString(std::string_view key, std::string_view fallback) const {
-  const std::string* value = impl_->find<std::string>(key);
+  const auto* value = impl_->find<std::string>(key);
   return value != nullptr ? *value : std::string(fallback);
 }
 

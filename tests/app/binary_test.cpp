@@ -54,7 +54,7 @@ struct BinaryTest : ::testing::Test {
     fs::create_directories(dir);
   }
   ~BinaryTest() override { fs::remove_all(dir); }
-  fs::path script(const std::string& name, const std::string& text) const {
+  [[nodiscard]] fs::path script(const std::string& name, const std::string& text) const {
     const fs::path path = dir / name;
     std::ofstream(path) << text;
     return path;

@@ -53,7 +53,9 @@ void makeTruncated(const fs::path& store) {
 void makeRandom(const fs::path& store) {
   std::mt19937 random(99);
   std::string bytes(8192, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(random());
+  for (char& byte : bytes) {
+    byte = static_cast<char>(random());
+  }
   writeBytes(store, bytes);
 }
 
@@ -109,7 +111,9 @@ TEST_P(BadStoreFile, GameRunsSaysWhyAndKeepsTheOriginal) {
   const fs::path store = scratch.path() / "store" / "prefs.sqlite";
   fs::create_directories(store.parent_path());
   bad.make(store);
-  if (HasFatalFailure()) return;
+  if (HasFatalFailure()) {
+    return;
+  }
   const fs::file_type type = fs::symlink_status(store).type();
   const bool wasFile = type == fs::file_type::regular;
   const std::string original = wasFile ? readFile(store) : std::string();

@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -47,7 +47,9 @@ class GameProcess {
               const std::filesystem::path& prefs, int seed = 1, const char* binary = nullptr,
               const std::vector<std::string>& environment = {})
       : outFile_(dir / "stdout.txt"), errFile_(dir / "stderr.txt") {
-    if (binary == nullptr) binary = std::getenv("SIDECUT_BINARY");
+    if (binary == nullptr) {
+      binary = std::getenv("SIDECUT_BINARY");
+    }
     if (binary == nullptr) {
       ADD_FAILURE() << "SIDECUT_BINARY must name the game executable (ctest sets it)";
       return;
@@ -58,12 +60,18 @@ class GameProcess {
         binary, "--headless", "--script", scriptFile, "--prefs",
         prefs,  "--ads",      "nofill",   "--seed",   std::to_string(seed)};
     std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
+    for (std::string& arg : args) {
+      argv.push_back(arg.data());
+    }
     argv.push_back(nullptr);
     std::vector<std::string> env = environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) env.emplace_back(*entry);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      env.emplace_back(*entry);
+    }
     std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(entry.data());
+    for (std::string& entry : env) {
+      envp.push_back(entry.data());
+    }
     envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -92,7 +100,9 @@ class GameProcess {
   bool waitForAnswers(std::size_t count) {
     for (int i = 0; i < 6000 && pid_ > 0; ++i) {
       const std::string out = readFile(outFile_);
-      if (static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')) >= count) return true;
+      if (static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')) >= count) {
+        return true;
+      }
       if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
         pid_ = -1;
         return false;
@@ -103,12 +113,16 @@ class GameProcess {
   }
   // Sends `signal` to the game (until it is waited for, its pid cannot name another process).
   void signal(int signal) const {
-    if (pid_ > 0) ::kill(pid_, signal);
+    if (pid_ > 0) {
+      ::kill(pid_, signal);
+    }
   }
   // Waits for the game to end and reads what it printed.
   Outcome finish() {
     Outcome outcome;
-    if (pid_ <= 0) return outcome;
+    if (pid_ <= 0) {
+      return outcome;
+    }
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;

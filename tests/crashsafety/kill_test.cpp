@@ -156,7 +156,9 @@ std::pair<std::int64_t, int> paintSpent(const Observed& seen) {
 // Whether the store's last word before the launch ended was that it could not save.
 bool failingAtTheEnd(const std::string& errors) {
   const std::size_t last = errors.rfind("prefs: ");
-  if (last == std::string::npos) return false;
+  if (last == std::string::npos) {
+    return false;
+  }
   const std::string line = errors.substr(last, errors.find('\n', last) - last);
   return line.find("trying again") != std::string::npos ||
          line.find("is not saved") != std::string::npos;
@@ -193,7 +195,9 @@ KillSeries killRepeatedly(const fs::path& dir, int kills, std::chrono::milliseco
     ++series.kills;
     if (outcome.killed) {
       ++series.killedMidway;
-      if (failingAtTheEnd(outcome.errors)) ++series.killedFailing;
+      if (failingAtTheEnd(outcome.errors)) {
+        ++series.killedFailing;
+      }
     }
     const std::string at = "kill " + std::to_string(i) + " of " + dir.filename().string() + ": ";
     const Observed seen = readStore(store);

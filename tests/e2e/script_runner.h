@@ -38,7 +38,7 @@ class ScriptRunner {
   // Runs `script` (one command a line); the store persists between runs of one runner. The
   // game plays seed 1 unless `extraArgs` gives a seed, so the road a test expects is the same
   // on every run.
-  Result run(const std::string& script, const std::string& extraArgs = "") const {
+  [[nodiscard]] Result run(const std::string& script, const std::string& extraArgs = "") const {
     const char* binary = std::getenv("SIDECUT_BINARY");
     if (binary == nullptr) {
       ADD_FAILURE() << "SIDECUT_BINARY must name the game executable (ctest sets it)";

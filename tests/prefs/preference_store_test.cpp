@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <bit>
@@ -102,7 +102,9 @@ TEST_F(PreferenceStoreTest, FloatsComeBackBitForBit) {
   };
   {
     auto store = open();
-    for (size_t i = 0; i < values.size(); ++i) store->setFloat("f" + std::to_string(i), values[i]);
+    for (size_t i = 0; i < values.size(); ++i) {
+      store->setFloat("f" + std::to_string(i), values[i]);
+    }
   }
   auto store = open();
   for (size_t i = 0; i < values.size(); ++i) {
@@ -153,14 +155,18 @@ TEST_F(PreferenceStoreTest, FrameWithoutWritesLeavesTheFileAlone) {
 TEST_F(PreferenceStoreTest, CommittedFrameSurvivesSigkill) {
   ASSERT_TRUE(killWhenReady([&](auto ready) {
     PreferenceStore store(path_);
-    for (int i = 0; i < 100; ++i) store.setInt("key" + std::to_string(i), i);
+    for (int i = 0; i < 100; ++i) {
+      store.setInt("key" + std::to_string(i), i);
+    }
     store.setString("name", "alex");
     store.commitFrame();
     ready();
     blockForever();
   }));
   auto store = open();
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(store->getInt("key" + std::to_string(i), -1), i);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(store->getInt("key" + std::to_string(i), -1), i);
+  }
   EXPECT_EQ(store->getString("name"), "alex");
   EXPECT_TRUE(log_.empty());
 }
@@ -226,7 +232,9 @@ const BadFile kBadFiles[] = {
     {"GarbageBytes",
      [](const fs::path& file) {
        std::string bytes;
-       for (int i = 0; i < 4096; ++i) bytes.push_back(static_cast<char>((i * 37 + 11) & 0xff));
+       for (int i = 0; i < 4096; ++i) {
+         bytes.push_back(static_cast<char>((i * 37 + 11) & 0xff));
+       }
        writeFile(file, bytes);
      },
      "not a database"},
@@ -251,7 +259,9 @@ const BadFile kBadFiles[] = {
        {
          PreferenceStore store(file);
          store.setInt("volume", 9);
-         for (int i = 0; i < 300; ++i) store.setString("pad" + std::to_string(i), "level");
+         for (int i = 0; i < 300; ++i) {
+           store.setString("pad" + std::to_string(i), "level");
+         }
        }
        std::string bytes = readFile(file);
        ASSERT_GT(bytes.size(), 4 * 4096U);
@@ -292,7 +302,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadFileTest, ::testing::ValuesIn(kBadFiles),
 
 // Not being able to read a file says nothing about its contents: it stays, and so do its values.
 TEST_F(PreferenceStoreTest, UnreadableFileIsLeftWhereItIs) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from reading";
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "permission bits do not stop root from reading";
+  }
   open()->setInt("laps", 4);
   fs::permissions(path_, fs::perms::none);
   {
@@ -369,7 +381,9 @@ class DefaultPathTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    for (const auto& [name, value] : saved_) set(name.c_str(), value);
+    for (const auto& [name, value] : saved_) {
+      set(name.c_str(), value);
+    }
   }
   static void set(const char* name, const std::optional<std::string>& value) {
     if (value) {

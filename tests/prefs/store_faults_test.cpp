@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -59,7 +59,9 @@ class StoreFaultTest : public PreferenceStoreTest {
   }
   // Plays frames until the store saves again; false if it does not within `frames`.
   static bool savesWithin(PreferenceStore& store, int frames) {
-    for (int i = 0; i < frames && store.savingFails(); ++i) store.commitFrame();
+    for (int i = 0; i < frames && store.savingFails(); ++i) {
+      store.commitFrame();
+    }
     return !store.savingFails();
   }
 };
@@ -107,7 +109,9 @@ class StartFaultTest : public StoreFaultTest, public ::testing::WithParamInterfa
 
 TEST_P(StartFaultTest, KeepsTheFileAndLosesAtMostThisSession) {
   const StartFault& fault = GetParam();
-  if (fault.existing) makeStore();
+  if (fault.existing) {
+    makeStore();
+  }
   const std::string before = fault.existing ? readFile(path_) : std::string();
 
   const long failuresBefore = faulty_vfs::failures();
@@ -212,7 +216,9 @@ TEST_P(CommitFaultTest, WritesWaitTogetherAndLandOnceTheFaultClears) {
     store->commitFrame();
   }
   faulty_vfs::heal();
-  if (otherWriter) otherWriter->exec("ROLLBACK");
+  if (otherWriter) {
+    otherWriter->exec("ROLLBACK");
+  }
   ASSERT_TRUE(savesWithin(*store, 400));
   EXPECT_EQ(onDisk("SELECT value FROM prefs WHERE key = 'bt'"), "600");
   EXPECT_EQ(onDisk("SELECT value FROM prefs WHERE key = 'top'"), "80");
@@ -359,7 +365,9 @@ class OddPathTest : public PreferenceStoreTest, public ::testing::WithParamInter
 
 std::set<std::string> namesIn(const fs::path& dir) {
   std::set<std::string> names;
-  for (const auto& item : fs::directory_iterator(dir)) names.insert(item.path().filename());
+  for (const auto& item : fs::directory_iterator(dir)) {
+    names.insert(item.path().filename());
+  }
   return names;
 }
 
@@ -432,7 +440,9 @@ bool moveAsideKilledAt(const fs::path& file, int stopAt) {
   if (pid == 0) {
     int steps = 0;
     moveAside(file, [&](std::string_view) {
-      if (steps++ == stopAt) ::raise(SIGKILL);
+      if (steps++ == stopAt) {
+        ::raise(SIGKILL);
+      }
     });
     ::_exit(0);
   }
@@ -470,7 +480,9 @@ TEST_F(PreferenceStoreTest, AKillAtAnyStepOfAMoveAsideLeavesTheOriginalOrAWholeC
     SCOPED_TRACE("killed before step " + std::to_string(stopAt));
     const fs::path file = root_ / ("stop" + std::to_string(stopAt)) / "prefs.sqlite";
     fs::create_directories(file.parent_path());
-    for (const auto& [suffix, bytes] : original) writeFile(file.string() + suffix, bytes);
+    for (const auto& [suffix, bytes] : original) {
+      writeFile(file.string() + suffix, bytes);
+    }
     killed = moveAsideKilledAt(file, stopAt);
     stops += killed ? 1 : 0;
 

@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -52,8 +52,12 @@ class RawDb {
   // The first column of the first row of `sql`, with `arg` bound to ?1 when given.
   std::optional<std::string> text(const char* sql, std::string_view arg = {}) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) return std::nullopt;
-    if (!arg.empty()) sqlite3_bind_text(stmt, 1, arg.data(), arg.size(), SQLITE_STATIC);
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      return std::nullopt;
+    }
+    if (!arg.empty()) {
+      sqlite3_bind_text(stmt, 1, arg.data(), arg.size(), SQLITE_STATIC);
+    }
     std::optional<std::string> result;
     if (sqlite3_step(stmt) == SQLITE_ROW) {
       result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
@@ -85,13 +89,15 @@ class PreferenceStoreTest : public ::testing::Test {
   }
 
   // The files that bad stores were moved to, oldest first (the names sort by age).
-  std::vector<fs::path> movedAside() const {
+  [[nodiscard]] std::vector<fs::path> movedAside() const {
     std::vector<fs::path> found;
     for (const auto& item : fs::directory_iterator(path_.parent_path())) {
       const std::string name = item.path().filename().string();
       const bool side =
           name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
-      if (name.starts_with("prefs.sqlite.corrupt-") && !side) found.push_back(item.path());
+      if (name.starts_with("prefs.sqlite.corrupt-") && !side) {
+        found.push_back(item.path());
+      }
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -111,13 +117,17 @@ inline void nothing() {}
 template <typename Body, typename Meanwhile = void (*)()>
 bool killWhenReady(Body body, Meanwhile meanwhile = nothing) {
   int fds[2];
-  if (::pipe(fds) != 0) return false;
+  if (::pipe(fds) != 0) {
+    return false;
+  }
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
     const auto ready = [fd = fds[1]] {
       const char byte = 1;
-      if (::write(fd, &byte, 1) != 1) ::_exit(2);
+      if (::write(fd, &byte, 1) != 1) {
+        ::_exit(2);
+      }
     };
     body(ready);
     ::_exit(3);
@@ -126,8 +136,12 @@ bool killWhenReady(Body body, Meanwhile meanwhile = nothing) {
   char byte = 0;
   const bool reported = pid > 0 && ::read(fds[0], &byte, 1) == 1;
   ::close(fds[0]);
-  if (pid <= 0) return false;
-  if (reported) meanwhile();
+  if (pid <= 0) {
+    return false;
+  }
+  if (reported) {
+    meanwhile();
+  }
   ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -135,7 +149,9 @@ bool killWhenReady(Body body, Meanwhile meanwhile = nothing) {
 }
 
 inline void blockForever() {
-  for (;;) ::pause();
+  for (;;) {
+    ::pause();
+  }
 }
 
 }  // namespace platform
