@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +20,7 @@ std::to_chars_result copyOut(char* first, char* last, const std::string& text) {
   if (static_cast<std::size_t>(last - first) < text.size()) {
     return {last, std::errc::value_too_large};
   }
-  std::memcpy(first, text.data(), text.size());
+  std::copy(text.begin(), text.end(), first);
   return {first + text.size(), std::errc()};
 }
 
@@ -82,8 +83,8 @@ std::to_chars_result write(char* first, char* last, Real value) {
     std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
     fixed = whole;
   } else {
-    fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-            digits.substr(static_cast<std::size_t>(exponent + 1));
+    fixed = digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
+            digits.substr(static_cast<std::size_t>(exponent) + 1);
   }
   return copyOut(first, last, sign + (scientific.size() < fixed.size() ? scientific : fixed));
 }

@@ -51,7 +51,8 @@ platform::SceneObject& buildSegment(platform::Engine& engine, platform::SceneObj
                    {12.0F, 0.1F, length});
   }
   // Roadside rocks and cacti, spaced so they stream past and show the speed.
-  for (float at = 9.0F; at < length; at += 18.0F) {
+  for (int place = 0; 9.0F + 18.0F * static_cast<float>(place) < length; ++place) {
+    const float at = 9.0F + 18.0F * static_cast<float>(place);
     const float side = (static_cast<int>(at) / 18) % 2 == 0 ? -1.0F : 1.0F;
     const float x =
         side * (tuning::kRoadWidth * 0.5F + 2.2F + static_cast<float>(static_cast<int>(at) % 5));

@@ -28,7 +28,9 @@ class StoreLock {
   struct Key {
     unsigned long device;
     unsigned long inode;
-    auto operator<=>(const Key&) const = default;
+    friend bool operator<(const Key& a, const Key& b) {
+      return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+    }
   };
   struct Holding {
     int fd;

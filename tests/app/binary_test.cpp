@@ -55,7 +55,7 @@ struct BinaryTest : ::testing::Test {
   }
   ~BinaryTest() override { fs::remove_all(dir); }
   [[nodiscard]] fs::path script(const std::string& name, const std::string& text) const {
-    const fs::path path = dir / name;
+    fs::path path = dir / name;
     std::ofstream(path) << text;
     return path;
   }

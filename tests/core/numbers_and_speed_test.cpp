@@ -31,7 +31,8 @@ TEST(SpeedTable, TwoOrLessLeavesTheStepAlone) {
 }
 
 TEST(SpeedTable, TheStepsAreTheStartAndTheRampsWholeStepsOnly) {
-  for (float step = 11.0F; step <= 26.0F; step += 1.0F) {
+  for (int whole = 11; whole <= 26; ++whole) {
+    const auto step = static_cast<float>(whole);
     EXPECT_TRUE(speed_table::isSpeedStep(step)) << step;
   }
   for (const float other : {0.0F, 10.0F, 12.5F, 27.0F, -11.0F}) {

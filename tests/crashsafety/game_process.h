@@ -21,8 +21,6 @@
 
 #include <nlohmann/json.hpp>
 
-extern char** environ;
-
 namespace crashsafety {
 
 // How one launch of the game ended and what it printed.
@@ -60,6 +58,7 @@ class GameProcess {
         binary, "--headless", "--script", scriptFile, "--prefs",
         prefs,  "--ads",      "nofill",   "--seed",   std::to_string(seed)};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) {
       argv.push_back(arg.data());
     }
@@ -69,6 +68,7 @@ class GameProcess {
       env.emplace_back(*entry);
     }
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& entry : env) {
       envp.push_back(entry.data());
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ class PhysicsTest : public ::testing::Test {
 
   // Runs whole fixed steps for `seconds` of game time.
   void run(float seconds) {
-    const int steps = static_cast<int>(seconds / platform::FrameClock::kFixedStep + 0.5F);
+    const auto steps = static_cast<int>(std::lround(seconds / platform::FrameClock::kFixedStep));
     for (int i = 0; i < steps; ++i) {
       engine.tick(platform::FrameClock::kFixedStep);
     }

@@ -265,7 +265,7 @@ const BadFile kBadFiles[] = {
        }
        std::string bytes = readFile(file);
        ASSERT_GT(bytes.size(), 4 * 4096U);
-       std::fill(bytes.begin() + 4096, bytes.begin() + 3 * 4096, '\x5a');
+       std::fill(bytes.begin() + 4096, bytes.begin() + std::ptrdiff_t{3} * 4096, '\x5a');
        writeFile(file, bytes);
      },
      "damaged"},
@@ -377,7 +377,8 @@ class DefaultPathTest : public ::testing::Test {
   void SetUp() override {
     for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
       const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      saved_.emplace_back(name,
+                          value != nullptr ? std::optional<std::string>(value) : std::nullopt);
     }
   }
   void TearDown() override {

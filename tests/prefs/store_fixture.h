@@ -32,7 +32,8 @@ inline std::string readFile(const fs::path& file) {
 }
 
 inline void writeFile(const fs::path& file, std::string_view bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A second connection to the file, which sees only what the store has committed.
@@ -56,7 +57,7 @@ class RawDb {
       return std::nullopt;
     }
     if (!arg.empty()) {
-      sqlite3_bind_text(stmt, 1, arg.data(), arg.size(), SQLITE_STATIC);
+      sqlite3_bind_text(stmt, 1, arg.data(), static_cast<int>(arg.size()), SQLITE_STATIC);
     }
     std::optional<std::string> result;
     if (sqlite3_step(stmt) == SQLITE_ROW) {
